@@ -3,7 +3,7 @@
 
 QVS_PACKAGES=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-charts-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev
   curl iproute2 util-linux tinyproxy

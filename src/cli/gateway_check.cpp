@@ -2,7 +2,7 @@
 
 #include "cli_exit_codes.h"
 #include "cli_texts.h"
-#include "gateway_models.h"
+#include "gateway_connect.h"
 #include "protocol_texts.h"
 #include "qprot_errors.h"
 #include "text_format.h"
@@ -13,73 +13,63 @@ namespace {
 
 QString Line(const std::string& text) { return CliLine(text); }
 
+// The line of a gate that stops the connection; empty when it proceeds.
+std::string GateRefusal(const ConnectGate& gate, const TDeviceData& device)
+{
+    const std::string who = device.Name + "/" + device.MAC;
+    switch (gate.Result) {
+    case ConnectGate::Verdict::NotManageable:
+        return FormatText(texts::kNotManageable, {who, device.Version});
+    case ConnectGate::Verdict::TooNew:
+        return FormatText(texts::kFirmwareTooLow, {who, gate.Version, gate.Lowest});
+    case ConnectGate::Verdict::TooOld:
+        return FormatText(texts::kFirmwareTooHigh, {who, gate.Version, kFirstUnsupportedFirmware});
+    case ConnectGate::Verdict::Proceed:
+        break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<int> CheckGateway(IPacketExchange& exchange, const std::string& host,
                                 const std::string& remoteHost, const std::string& password,
                                 TDeviceData& device, QTextStream& err)
 {
-    device = TDeviceData{};
-    device.IP = host;
-    device.RemoteHost = remoteHost;
-    device.User = "admin";
-
-    TPacket request;
-    request.NewPacket("GETDEVICE");
-    const ExchangeReply deviceReply = exchange.ExchangeVia(host, remoteHost, Endpoint::Admin, request);
-    if (!deviceReply.Ok) {
+    const GatewayIdentity identity = ReadGatewayIdentity(exchange, host, remoteHost);
+    device = identity.Device;
+    if (identity.Result == GatewayIdentity::Outcome::NoResponse) {
         err << Line(qvs::texts::kNoResponse);
         return kExitNoResponse;
     }
-    if (!deviceReply.Reply.IsName("DEVICE")) {
+    if (identity.Result == GatewayIdentity::Outcome::NotValid) {
         err << Line(qvs::texts::kNotValidResponse);
         return kExitRefused;
     }
     try {
-        const std::string model = deviceReply.Reply.GetString("ID", "");
-        device.Name = ModelName(model);
-        device.MAC = deviceReply.Reply.GetString("MAC", "");
-        device.Version = deviceReply.Reply.GetString("VERSION", "");
-        device.Flavour = static_cast<int>(FlavourOfModel(model));
-        device.IsKavro = IsKavroModel(device.Name);
-        if (device.IsKavro) {
-            device.HasLog = HasLogFeature(device.Version);
-            device.NotManageable = IsNotManageableModel(device.Version);
-            const std::string who = device.Name + "/" + device.MAC;
-            if (device.NotManageable) {
-                err << Line(FormatText(texts::kNotManageable, {who, device.Version}));
-                return kExitRefused;
-            }
-            device.Version = VersionWithoutLogSuffix(device.Version);
-            const char* lowest = LowestSupportedFirmware(static_cast<ConfigFlavour>(device.Flavour));
-            if (VersionLess(device.Version, lowest)) {
-                err << Line(FormatText(texts::kFirmwareTooLow, {who, device.Version, lowest}));
-                return kExitRefused;
-            }
-            if (!VersionLess(device.Version, kFirstUnsupportedFirmware)) {
-                err << Line(FormatText(texts::kFirmwareTooHigh, {who, device.Version, kFirstUnsupportedFirmware}));
-                return kExitRefused;
-            }
+        const ConnectGate gate = CheckConnectGates(device.Name, device.Version, device.Flavour);
+        // A gateway at or above the first unsupported version is refused here: there is no
+        // dialog to dismiss on a command line.
+        if (const std::string refusal = GateRefusal(gate, device); !refusal.empty()) {
+            err << Line(refusal);
+            return kExitRefused;
         }
-    } catch (const QProtError& error) {
+        ApplyConnectGate(gate, device);
+    } catch (const ConversionError& error) {
         err << Line(error.what());
         return kExitRefused;
     }
 
-    request.NewPacket("GETADMIN");
-    const ExchangeReply adminReply = exchange.ExchangeVia(host, remoteHost, Endpoint::Admin, request);
-    if (!adminReply.Ok) {
+    const ExchangeReply reply = exchange.ExchangeVia(host, remoteHost, Endpoint::Admin, AdminPasswordRequest());
+    switch (CheckAdminPassword(reply, password)) {
+    case PasswordCheck::NoResponse:
         err << Line(qvs::texts::kNoResponse) << Line(texts::kUnableToConnect);
         return kExitNoResponse;
-    }
-    try {
-        if (adminReply.Reply.GetString("PWD", "") != password) {
-            err << Line(texts::kWrongPassword);
-            return kExitRefused;
-        }
-    } catch (const QProtError&) {
+    case PasswordCheck::WrongPassword:
         err << Line(texts::kWrongPassword);
         return kExitRefused;
+    case PasswordCheck::Accepted:
+        break;
     }
     device.Password = password;
     return std::nullopt;

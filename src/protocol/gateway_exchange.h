@@ -9,15 +9,6 @@
 namespace qvs {
 
 // The HTTP proxy options as the remote client takes them.
-struct HttpProxyOptions {
-    bool Enabled = false;
-    std::string Server;
-    int Port = 0;
-    bool BasicAuth = false;
-    std::string User;
-    std::string Password;
-};
-
 // The exchange of one owner (the main window, the tag-list download, the monitor): its two
 // clients IdHTTPLocal (gateways on the LAN, never a proxy) and IdHTTPRemote (gateways found by
 // remote search, through the configured proxy). One exchange at a time per owner, from any
@@ -33,7 +24,7 @@ public:
 
     // Copies the HTTP proxy options into IdHTTPRemote: with the proxy disabled it connects
     // directly.
-    void SinchronizeOptions(const HttpProxyOptions& options);
+    void SinchronizeOptions(const HttpProxyOptions& options) override;
 
     void SetReadTimeout(int ms);
 

@@ -14,6 +14,16 @@ inline const char* EndpointPath(Endpoint endpoint)
     return endpoint == Endpoint::Admin ? "admpost.cgi" : "apppost.cgi";
 }
 
+// The HTTP proxy of the remote client, as the options give it.
+struct HttpProxyOptions {
+    bool Enabled = false;
+    std::string Server;
+    int Port = 0;
+    bool BasicAuth = false;
+    std::string User;
+    std::string Password;
+};
+
 struct ExchangeReply {
     bool Ok = false;
     TPacket Reply;         // the reply packet as it arrived, when Ok
@@ -35,6 +45,8 @@ public:
     {
         return Exchange(remoteHost.empty() ? host : remoteHost, endpoint, request);
     }
+    // The proxy of the remote client; an exchange without one ignores it.
+    virtual void SinchronizeOptions(const HttpProxyOptions& /*options*/) {}
 };
 
 }  // namespace qvs

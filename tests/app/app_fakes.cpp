@@ -1,6 +1,6 @@
 #include "app_fakes.h"
 
-#include "prompts.h"
+#include "common/prompts.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -55,8 +55,8 @@ bool FakeDocument::SendToKavro(const TDeviceData&)
     return true;
 }
 
-ExchangeReply FakeClients::Exchange(const std::string& host, const std::string& remoteHost, Endpoint endpoint,
-                                    const TPacket& request)
+ExchangeReply FakeClients::ExchangeVia(const std::string& host, const std::string& remoteHost, Endpoint endpoint,
+                                       const TPacket& request)
 {
     std::lock_guard lock(m_shared->Lock);
     m_shared->Requests.push_back({host, remoteHost, request.GetText(), endpoint});
@@ -66,7 +66,7 @@ ExchangeReply FakeClients::Exchange(const std::string& host, const std::string& 
     return {true, TPacket(found->second), {}};
 }
 
-void FakeClients::SetProxy(const HttpProxyOptions& proxy)
+void FakeClients::SinchronizeOptions(const HttpProxyOptions& proxy)
 {
     std::lock_guard lock(m_shared->Lock);
     m_shared->Proxy = proxy;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gateway_clients.h"
-#include "mdi_child.h"
-#include "options_access.h"
+#include "packet_exchange.h"
+#include "main/mdi_child.h"
+#include "options/options_access.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -46,7 +46,7 @@ private:
 };
 
 // Replies by command name; records every request. Called from the worker thread.
-class FakeClients : public IGatewayClients {
+class FakeClients : public IPacketExchange {
 public:
     struct Request {
         std::string Host, RemoteHost, Text;
@@ -60,9 +60,13 @@ public:
         int ProxyUpdates = 0;
     };
     explicit FakeClients(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
-    ExchangeReply Exchange(const std::string& host, const std::string& remoteHost, Endpoint endpoint,
-                           const TPacket& request) override;
-    void SetProxy(const HttpProxyOptions& proxy) override;
+    ExchangeReply Exchange(const std::string& host, Endpoint endpoint, const TPacket& request) override
+    {
+        return ExchangeVia(host, {}, endpoint, request);
+    }
+    ExchangeReply ExchangeVia(const std::string& host, const std::string& remoteHost, Endpoint endpoint,
+                              const TPacket& request) override;
+    void SinchronizeOptions(const HttpProxyOptions& proxy) override;
 
 private:
     std::shared_ptr<Shared> m_shared;

@@ -1,8 +1,8 @@
 // Sending a Modbus document to a kavro-sim gateway and getting one back, through the main
 // window's actions and the transfer dialog, with every question and notice on the way.
-#include "config_documents.h"
-#include "config_window_texts.h"
-#include "modbus_config_window.h"
+#include "config/config_documents.h"
+#include "config/config_window_texts.h"
+#include "config/modbus_config_window.h"
 #include "sample_configs.h"
 #include "sim_window_fixture.h"
 #include "widget_pictures.h"

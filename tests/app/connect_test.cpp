@@ -1,13 +1,13 @@
 // Connecting, remote search and the demo plant's search, against kavro-sim on loopback.
-#include "app_texts.h"
+#include "common/app_texts.h"
 #include "device_list_model.h"
 #include "gateway_models.h"
-#include "info_message.h"
+#include "common/info_message.h"
 #include "sim_window_fixture.h"
 #include "loopback_client.h"
 #include "sim_process.h"
 #include "tinyproxy_process.h"
-#include "version_dialog.h"
+#include "device/version_dialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -307,7 +307,7 @@ TEST_F(ConnectTest, RemoteSearchThroughTheProxy)
     Options.Stored.HTTPAuth = true;
     Options.Stored.HTTPUser = "tech";
     Options.Stored.HTTPPassword = "s3cret";
-    MakeWindow(std::make_unique<LiveGatewayClients>(5000));  // applies the options when shown
+    MakeWindow(std::make_unique<qvs::GatewayExchange>(5000));  // applies the options when shown
     const qvs::test::SimGateway& gw = s_sim->GatewayByMac("00:60:35:0A:00:05");
     Prompts.ExpectDialog("frmSearchRemote", [&](QDialog& dialog) {
         QTest::keyClicks(dialog.findChild<QLineEdit*>("txtRemoteIP"), gw.Host);
@@ -339,7 +339,7 @@ TEST_F(ConnectTest, SearchOfTheDemoPlantListsEveryGateway)
 {
     Window.reset();
     Locator = std::make_unique<qvs::DeviceLocator>(LoopbackLocator(s_sim->UdpPort()));
-    MakeWindow(std::make_unique<LiveGatewayClients>(5000));
+    MakeWindow(std::make_unique<qvs::GatewayExchange>(5000));
     QSignalSpy done(Window.get(), &TMainForm::LocalSearchFinished);
     Window->Action("DevicesSearchLocal")->trigger();
     ASSERT_TRUE(done.wait(5000));

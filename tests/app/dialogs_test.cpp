@@ -1,16 +1,16 @@
 // The dialogs on their own: texts, enable rules, validations, the options' write order.
-#include "about_dialog.h"
+#include "main/about_dialog.h"
 #include "app_fakes.h"
-#include "app_texts.h"
-#include "info_message.h"
-#include "no_feature_dialog.h"
-#include "options_access.h"
-#include "options_dialog.h"
-#include "password_dialog.h"
+#include "common/app_texts.h"
+#include "common/info_message.h"
+#include "device/no_feature_dialog.h"
+#include "options/options_access.h"
+#include "options/options_dialog.h"
+#include "device/password_dialog.h"
 #include "qvs_options.h"
 #include "scripted_prompts.h"
-#include "search_remote_dialog.h"
-#include "version_dialog.h"
+#include "device/search_remote_dialog.h"
+#include "device/version_dialog.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,8 +2,9 @@
 
 #include "app_fakes.h"
 #include "device_locator.h"
-#include "document_registry.h"
-#include "main_window.h"
+#include "gateway_exchange.h"
+#include "main/document_registry.h"
+#include "main/main_window.h"
 #include "scripted_prompts.h"
 
 #include <QCoreApplication>
@@ -39,11 +40,10 @@ protected:
         return settings;
     }
 
-    void MakeWindow(std::unique_ptr<IGatewayClients> clients, std::unique_ptr<IGatewayClients> transferClients = {})
+    void MakeWindow(std::unique_ptr<IPacketExchange> exchange)
     {
         Window.reset();
-        Window = std::make_unique<TMainForm>(
-            MainFormParts{Prompts, Registry, Options, *Locator, std::move(clients), std::move(transferClients)});
+        Window = std::make_unique<TMainForm>(MainFormParts{Prompts, Registry, Options, *Locator, std::move(exchange)});
         Window->resize(1100, 720);
         Window->show();
     }

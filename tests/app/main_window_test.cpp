@@ -1,9 +1,9 @@
-#include "action_table.h"
-#include "app_texts.h"
+#include "main/action_table.h"
+#include "common/app_texts.h"
 #include "device_list_model.h"
 #include "main_window_fixture.h"
-#include "info_message.h"
-#include "new_file_dialog.h"
+#include "common/info_message.h"
+#include "main/new_file_dialog.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,10 @@
-#include "email_dialog.h"
-#include "input_integer_dialog.h"
-#include "internal_tags_dialog.h"
-#include "modbus_config_window.h"
-#include "modbus_tags_dialog.h"
+#include "config/email_dialog.h"
+#include "config/input_integer_dialog.h"
+#include "config/internal_tags_dialog.h"
+#include "config/modbus_config_window.h"
+#include "config/modbus_tags_dialog.h"
 #include "scripted_prompts.h"
+#include "widget_driving.h"
 #include "widget_pictures.h"
 
 #include <QApplication>
@@ -28,27 +29,9 @@ namespace {
 
 using testing::Click;
 using testing::ScriptedPrompts;
-
-template <typename W = QWidget>
-W* Find(QWidget& parent, const char* name)
-{
-    W* widget = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-void Tick(QWidget& parent, const char* box)
-{
-    auto* button = Find<QAbstractButton>(parent, box);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-void Type(QWidget& parent, const char* field, const QString& text)
-{
-    auto* edit = Find<QLineEdit>(parent, field);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
+using testing::Find;
+using testing::Type;
+using testing::Tick;
 
 QByteArray ReadFile(const QString& path)
 {

@@ -1,6 +1,6 @@
-#include "config_documents.h"
+#include "config/config_documents.h"
 #include "main_window_fixture.h"
-#include "modbus_config_window.h"
+#include "config/modbus_config_window.h"
 
 #include <QAction>
 #include <QFile>

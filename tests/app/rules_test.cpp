@@ -1,11 +1,13 @@
-#include "app_texts.h"
-#include "main_window_rules.h"
-#include "options_rules.h"
+#include "common/app_texts.h"
+#include "main/main_window_rules.h"
+#include "options/options_rules.h"
 #include "qprot_errors.h"
 
 #include <gtest/gtest.h>
 
 using namespace qvs::app;
+using qvs::CheckConnectGates;
+using qvs::ConnectGate;
 
 namespace {
 
@@ -155,8 +157,8 @@ TEST_P(ConnectGates, Verdict)
     const GateCase& c = GetParam();
     const ConnectGate gate = CheckConnectGates(c.Name, c.Version, c.Flavour);
     EXPECT_EQ(static_cast<int>(c.Verdict), static_cast<int>(gate.Result)) << c.Name << " " << c.Version;
-    EXPECT_EQ(c.KeptVersion, Str(gate.Version));
-    EXPECT_EQ(c.VersionLine, Str(gate.VersionLine));
+    EXPECT_EQ(c.KeptVersion, gate.Version);
+    EXPECT_EQ(c.VersionLine, Str(ConnectVersionNotice(gate).VersionLine));
 }
 
 using V = ConnectGate::Verdict;
@@ -175,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConnectGates, MessagesNameTheMaker)
 {
     EXPECT_EQ(std::string(texts::kTooNew) + texts::kSupportEmail,
-              Str(CheckConnectGates("Kavro-10-MB", "1.0.0", 0).Message));
-    EXPECT_EQ(std::string(texts::kTooOld) + texts::kMakerWeb, Str(CheckConnectGates("Kavro-10-MB", "5.0.0", 0).Message));
+              Str(ConnectVersionNotice(CheckConnectGates("Kavro-10-MB", "1.0.0", 0)).Message));
+    EXPECT_EQ(std::string(texts::kTooOld) + texts::kMakerWeb, Str(ConnectVersionNotice(CheckConnectGates("Kavro-10-MB", "5.0.0", 0)).Message));
     EXPECT_EQ(std::string(texts::kNotManageable) + texts::kSupportEmail,
-              Str(CheckConnectGates("Kavro-10-MB", "2.0.5-SN", 0).Message));
+              Str(ConnectVersionNotice(CheckConnectGates("Kavro-10-MB", "2.0.5-SN", 0)).Message));
 }
 
 TEST(ConnectGates, NonNumericVersionIsAConversionError)

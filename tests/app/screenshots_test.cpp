@@ -1,17 +1,17 @@
 // Writes a PNG of the main window and of each dialog under <build>/pictures, to be looked at.
 #include "widget_pictures.h"
-#include "about_dialog.h"
-#include "app_texts.h"
-#include "artwork.h"
+#include "main/about_dialog.h"
+#include "common/app_texts.h"
+#include "common/artwork.h"
 #include "device_list_model.h"
-#include "info_message.h"
+#include "common/info_message.h"
 #include "main_window_fixture.h"
-#include "new_file_dialog.h"
-#include "no_feature_dialog.h"
-#include "options_dialog.h"
-#include "password_dialog.h"
-#include "search_remote_dialog.h"
-#include "version_dialog.h"
+#include "main/new_file_dialog.h"
+#include "device/no_feature_dialog.h"
+#include "options/options_dialog.h"
+#include "device/password_dialog.h"
+#include "device/search_remote_dialog.h"
+#include "device/version_dialog.h"
 
 #include <QDir>
 #include <QLabel>

@@ -33,7 +33,7 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(s_sim->Started()) << s_sim->Error().toStdString();
-        MakeWindow(std::make_unique<LiveGatewayClients>(5000), std::make_unique<LiveGatewayClients>(5000));
+        MakeWindow(std::make_unique<qvs::GatewayExchange>(5000));
     }
 
     // A fresh demo plant, for tests that change what the gateways hold.

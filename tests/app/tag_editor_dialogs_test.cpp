@@ -1,8 +1,9 @@
-#include "input_integer_dialog.h"
-#include "internal_tags_dialog.h"
-#include "modbus_tags_dialog.h"
+#include "config/input_integer_dialog.h"
+#include "config/internal_tags_dialog.h"
+#include "config/modbus_tags_dialog.h"
 #include "number_text.h"
 #include "scripted_prompts.h"
+#include "widget_driving.h"
 #include "widget_pictures.h"
 
 #include <QApplication>
@@ -23,38 +24,10 @@ namespace {
 
 using testing::Click;
 using testing::ScriptedPrompts;
-
-template <typename W = QWidget>
-W* Find(QWidget& parent, const char* name)
-{
-    W* widget = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-void Type(QWidget& parent, const char* field, const QString& text)
-{
-    auto* edit = Find<QLineEdit>(parent, field);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-void Choose(QWidget& parent, const char* list, const char* item)
-{
-    auto* box = Find<QComboBox>(parent, list);
-    const int index = box->findText(QString::fromUtf8(item));
-    ASSERT_GE(index, 0) << item;
-    box->setCurrentIndex(index);
-}
-
-void Tick(QWidget& parent, const char* box, bool checked)
-{
-    auto* button = Find<QAbstractButton>(parent, box);
-    QApplication::processEvents();  // lay out a page just brought forward
-    // On the indicator: a box's label may not fill its whole width.
-    if (button->isChecked() != checked)
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
+using testing::Find;
+using testing::Type;
+using testing::Tick;
+using testing::Choose;
 
 QString Sep() { return QString(QChar(SystemDecimalSeparator())); }
 QString OtherSep() { return SystemDecimalSeparator() == '.' ? QStringLiteral(",") : QStringLiteral("."); }

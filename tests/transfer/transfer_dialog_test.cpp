@@ -1,4 +1,4 @@
-#include "transfer_dialog.h"
+#include "config/transfer_dialog.h"
 
 #include "config_transfer.h"
 #include "fake_gateway.h"
@@ -46,10 +46,23 @@ TDeviceData Device()
     return device;
 }
 
+// Lends the test's exchange to the runner, which owns what it is given.
+class LentExchange : public IPacketExchange {
+public:
+    explicit LentExchange(IPacketExchange& exchange) : m_exchange(exchange) {}
+    ExchangeReply Exchange(const std::string& host, Endpoint endpoint, const TPacket& request) override
+    {
+        return m_exchange.Exchange(host, endpoint, request);
+    }
+
+private:
+    IPacketExchange& m_exchange;
+};
+
 struct DialogRun {
     explicit DialogRun(ConfigFlavour flavour, IPacketExchange* exchange = nullptr)
-        : dialog(flavour, exchange ? *exchange : gateway,
-                 [this](const QString& text) { messages << text; })
+        : runner(std::make_unique<LentExchange>(exchange ? *exchange : gateway)),
+          dialog(flavour, runner, [this](const QString& text) { messages << text; })
     {
         dialog.SetDevice(Device());
     }
@@ -74,6 +87,7 @@ struct DialogRun {
 
     FakeGateway gateway;
     QStringList messages;
+    qvs::app::GatewayRunner runner;
     TfrmTransferConfig dialog;
 };
 

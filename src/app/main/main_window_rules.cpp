@@ -1,0 +1,139 @@
+#include "main/main_window_rules.h"
+
+#include "common/app_texts.h"
+#include "gateway_models.h"
+
+namespace qvs::app {
+
+bool IsConfigurationKind(DocumentKind kind)
+{
+    return kind != DocumentKind::Site;
+}
+
+DocumentKind ConfigurationKindOfFlavour(int flavour)
+{
+    switch (flavour) {
+    case 1: return DocumentKind::HostlinkConfig;
+    case 2: return DocumentKind::DF1Config;
+    default: return DocumentKind::ModbusConfig;
+    }
+}
+
+bool KindMatchesFlavour(DocumentKind kind, int flavour)
+{
+    return (kind == DocumentKind::ModbusConfig && flavour == 0) ||
+           (kind == DocumentKind::HostlinkConfig && flavour == 1) ||
+           (kind == DocumentKind::DF1Config && flavour == 2);
+}
+
+QString MarkCaption(const QString& caption, bool saved)
+{
+    if (saved && caption.endsWith('*'))
+        return caption.left(caption.size() - 1);
+    if (!saved && !caption.endsWith('*'))
+        return caption + '*';
+    return caption;
+}
+
+ApplicationView ApplicationUpdate(const ApplicationState& state)
+{
+    ApplicationView view;
+    view.ConfigurationGetFromKavro = state.Connected;
+    view.WebSiteGetFromKavro = state.Connected;
+    view.ToolsTagMonitor = state.Connected;
+    if (state.Connected) {
+        view.ConnectionText = state.ConnectedName + "/" + state.ConnectedMAC;
+        view.StatusConnection = texts::kConnectedTo + view.ConnectionText;
+    } else {
+        view.ConnectionText = texts::kNotConnected;
+        view.StatusConnection = texts::kNotConnected;
+    }
+
+    QString fileText;
+    if (state.Active) {
+        const auto& doc = *state.Active;
+        view.FileSave = view.FileSaveAs = view.FileClose = true;
+        fileText = doc.FileName;
+        view.ActiveCaption = MarkCaption(doc.Caption, doc.Saved);
+        const bool configuration = IsConfigurationKind(doc.Kind);
+        view.ConfigurationSendToKavro = state.Connected && configuration;
+        view.WebSiteSendToKavro = state.Connected && doc.Kind == DocumentKind::Site;
+        if (configuration && doc.ShowsTagPage) {
+            view.ConfigurationAddTag = true;
+            view.ConfigurationEditTag = view.ConfigurationRemoveTag = doc.HasSelectedTag;
+        }
+        if (doc.Kind == DocumentKind::Site) {
+            view.WebSiteAddFile = true;
+            view.WebSiteExtractFile = view.WebSiteViewFile = view.WebSiteRemoveFile = doc.HasSelectedSiteFile;
+        }
+    }
+    view.Title = QString("QVS - [%1] - %2").arg(fileText, view.ConnectionText);
+    return view;
+}
+
+DeviceActionsView ActionListUpdate(const std::optional<SelectedRow>& selected, bool connectChecked)
+{
+    DeviceActionsView view;
+    if (selected) {
+        const QString id = selected->Device + "/" + selected->MAC;
+        view.PropertiesEnabled = true;
+        view.PropertiesCaption = "&Properties of " + id + "...";
+        view.PropertiesHint = "Edit Properties of " + id;
+        view.ConnectEnabled = true;
+    } else {
+        view.PropertiesCaption = texts::kPropertiesCaption;
+        view.PropertiesHint = texts::kPropertiesHint;
+        view.ConnectEnabled = connectChecked;
+    }
+    return view;
+}
+
+ToggleText ConnectToggleText(bool connected, const QString& name, const QString& mac)
+{
+    if (!connected)
+        return {texts::kConnectCaption, texts::kConnectHint};
+    const QString id = name + "/" + mac;
+    return {"Disco&nnect from " + id, "Disconnect from " + id};
+}
+
+QString NewDocumentName(DocumentKind kind, int counter)
+{
+    return QString(texts::kNoname) + QString::number(counter) + (kind == DocumentKind::Site ? ".kwp" : ".kvr");
+}
+
+QString SavePromptName(const QString& fileName, bool hasFile)
+{
+    if (hasFile)
+        return fileName;
+    const int slash = qMax(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
+    return fileName.mid(slash + 1);
+}
+
+VersionNotice ConnectVersionNotice(const ConnectGate& gate)
+{
+    VersionNotice notice;
+    switch (gate.Result) {
+    case ConnectGate::Verdict::NotManageable:
+        notice.Message = QString(texts::kNotManageable) + texts::kSupportEmail;
+        break;
+    case ConnectGate::Verdict::TooNew:
+        notice.Message = QString(texts::kTooNew) + texts::kSupportEmail;
+        break;
+    case ConnectGate::Verdict::TooOld:
+        notice.Message = QString(texts::kTooOld) + texts::kMakerWeb;
+        break;
+    case ConnectGate::Verdict::Proceed:
+        return notice;
+    }
+    notice.VersionLine = texts::kDeviceVersion + QString::fromStdString(gate.Version);
+    return notice;
+}
+
+std::optional<QString> FileToOpenAtStartup(const QStringList& arguments)
+{
+    if (arguments.size() != 1)
+        return std::nullopt;
+    return arguments.first();
+}
+
+}  // namespace qvs::app

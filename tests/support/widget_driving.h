@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace qvs::app::testing {
+
+// A child widget by its objectName; fails the test when there is none.
+template <typename W = QWidget>
+W* Find(QWidget& parent, const char* name)
+{
+    W* widget = parent.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Clears a line edit and types the text into it, key by key, so its filters see every key.
+void Type(QWidget& parent, const char* field, const QString& text);
+// Picks the item with this text in a combo box.
+void Choose(QWidget& parent, const char* list, const char* item);
+// Clicks a check box or radio button on its indicator until it has the wanted state (a box's
+// label may not fill its whole width).
+void Tick(QWidget& parent, const char* box, bool checked = true);
+
+}  // namespace qvs::app::testing
