@@ -125,7 +125,7 @@ std::string QVSOptions::ProxyPassword(ProxyKind kind) const
     return ReadAuthData(Load().ReadString(Section(kind), kAuthData, "")).Password;
 }
 
-QVSOptions::WriteResult QVSOptions::WriteCredentials(ProxyKind kind, const Credentials& credentials)
+QVSOptions::WriteResult QVSOptions::EncodeCredentials(const Credentials& credentials, std::string& encoded)
 {
     if (credentials.User.find('/') != std::string::npos
         || credentials.Password.find('/') != std::string::npos)
@@ -133,7 +133,16 @@ QVSOptions::WriteResult QVSOptions::WriteCredentials(ProxyKind kind, const Crede
     const std::string packet = AuthDataPacket(credentials);
     if (packet.size() > kMaxAuthDataPacket)
         return {false, texts::kCredentialsTooLong};
-    return Write([&](IniStore& s) { s.WriteString(Section(kind), kAuthData, EncodeAuthData(packet)); });
+    encoded = EncodeAuthData(packet);
+    return {true, {}};
+}
+
+QVSOptions::WriteResult QVSOptions::WriteCredentials(ProxyKind kind, const Credentials& credentials)
+{
+    std::string encoded;
+    if (WriteResult refused = EncodeCredentials(credentials, encoded); !refused)
+        return refused;
+    return Write([&](IniStore& s) { s.WriteString(Section(kind), kAuthData, encoded); });
 }
 
 QVSOptions::WriteResult QVSOptions::SetProxyUser(ProxyKind kind, std::string_view value)
@@ -162,18 +171,55 @@ QVSOptions::WriteResult QVSOptions::SetFtpMethod(int32_t value)
 
 HttpProxyOptions QVSOptions::HttpProxy() const
 {
-    // One load for the whole set, so the client never sees half of a change.
+    return Read().Http;  // one load for the whole set, so the client never sees half of a change
+}
+
+ProxyOptions QVSOptions::Read() const
+{
     const IniStore store = Load();
-    const char* section = Section(ProxyKind::HTTP);
-    HttpProxyOptions options;
-    options.Enabled = store.ReadBool(section, kEnabled, false);
-    options.Server = store.ReadString(section, kServer, "");
-    options.Port = store.ReadInteger(section, kPort, 0);
-    options.BasicAuth = store.ReadBool(section, kAuth, false);
-    const Credentials credentials = ReadAuthData(store.ReadString(section, kAuthData, ""));
-    options.User = credentials.User;
-    options.Password = credentials.Password;
-    return options;
+    ProxyOptions settings;
+    const char* http = Section(ProxyKind::HTTP);
+    settings.Http.Enabled = store.ReadBool(http, kEnabled, false);
+    settings.Http.Server = store.ReadString(http, kServer, "");
+    settings.Http.Port = store.ReadInteger(http, kPort, 0);
+    settings.Http.BasicAuth = store.ReadBool(http, kAuth, false);
+    const Credentials httpCredentials = ReadAuthData(store.ReadString(http, kAuthData, ""));
+    settings.Http.User = httpCredentials.User;
+    settings.Http.Password = httpCredentials.Password;
+    const char* ftp = Section(ProxyKind::FTP);
+    settings.Ftp.Enabled = store.ReadBool(ftp, kEnabled, false);
+    settings.Ftp.Server = store.ReadString(ftp, kServer, "");
+    settings.Ftp.Port = store.ReadInteger(ftp, kPort, 0);
+    settings.Ftp.Method = store.ReadInteger(ftp, kMethod, 1);
+    settings.Ftp.FirewallLogon = store.ReadBool(ftp, kAuth, false);
+    const Credentials ftpCredentials = ReadAuthData(store.ReadString(ftp, kAuthData, ""));
+    settings.Ftp.User = ftpCredentials.User;
+    settings.Ftp.Password = ftpCredentials.Password;
+    return settings;
+}
+
+QVSOptions::WriteResult QVSOptions::Write(const ProxyOptions& settings)
+{
+    std::string httpAuthData, ftpAuthData;
+    if (WriteResult refused = EncodeCredentials({settings.Http.User, settings.Http.Password}, httpAuthData); !refused)
+        return refused;
+    if (WriteResult refused = EncodeCredentials({settings.Ftp.User, settings.Ftp.Password}, ftpAuthData); !refused)
+        return refused;
+    return Write([&](IniStore& s) {
+        const char* http = Section(ProxyKind::HTTP);
+        s.WriteBool(http, kEnabled, settings.Http.Enabled);
+        s.WriteString(http, kServer, settings.Http.Server);
+        s.WriteInteger(http, kPort, settings.Http.Port);
+        s.WriteBool(http, kAuth, settings.Http.BasicAuth);
+        s.WriteString(http, kAuthData, httpAuthData);
+        const char* ftp = Section(ProxyKind::FTP);
+        s.WriteBool(ftp, kEnabled, settings.Ftp.Enabled);
+        s.WriteString(ftp, kServer, settings.Ftp.Server);
+        s.WriteInteger(ftp, kPort, settings.Ftp.Port);
+        s.WriteInteger(ftp, kMethod, settings.Ftp.Method);
+        s.WriteBool(ftp, kAuth, settings.Ftp.FirewallLogon);
+        s.WriteString(ftp, kAuthData, ftpAuthData);
+    });
 }
 
 }  // namespace qvs

@@ -3,6 +3,7 @@
 #include "auth_data.h"
 #include "gateway_exchange.h"
 #include "ini_store.h"
+#include "proxy_options.h"
 
 #include <cstdint>
 #include <string>
@@ -52,11 +53,19 @@ public:
     // What SinchronizeOptions hands the remote HTTP client.
     HttpProxyOptions HttpProxy() const;
 
+    // Every setting from one reading of the file.
+    ProxyOptions Read() const;
+    // Every setting in one write of the file, in the order the options dialog stores them;
+    // credentials that cannot be stored are refused before anything is written.
+    WriteResult Write(const ProxyOptions& settings);
+
 private:
     IniStore Load() const;
     template <typename Change>
     WriteResult Write(Change change) const;
     WriteResult WriteCredentials(ProxyKind kind, const Credentials& credentials);
+    // The AUTHDATA value of the credentials, or why they cannot be stored.
+    static WriteResult EncodeCredentials(const Credentials& credentials, std::string& encoded);
 
     std::string m_fileName;
 };

@@ -87,13 +87,13 @@ private:
 
 class MemoryOptions : public IOptionsAccess {
 public:
-    StoredOptions Read() override { return Stored; }
-    void Write(const StoredOptions& options) override
+    ProxyOptions Read() override { return Stored; }
+    void Write(const ProxyOptions& options) override
     {
         Stored = options;
         ++Writes;
     }
-    StoredOptions Stored;
+    ProxyOptions Stored;
     int Writes = 0;
 };
 

@@ -301,12 +301,12 @@ TEST_F(ConnectTest, RemoteSearchThroughTheProxy)
     qvs::test::TinyproxyProcess proxy("tech", "s3cret");
     if (!proxy.Ready())
         GTEST_SKIP() << "tinyproxy is not available";
-    Options.Stored.HTTPEnabled = true;
-    Options.Stored.HTTPServer = "127.0.0.1";
-    Options.Stored.HTTPPort = proxy.Port();
-    Options.Stored.HTTPAuth = true;
-    Options.Stored.HTTPUser = "tech";
-    Options.Stored.HTTPPassword = "s3cret";
+    Options.Stored.Http.Enabled = true;
+    Options.Stored.Http.Server = "127.0.0.1";
+    Options.Stored.Http.Port = proxy.Port();
+    Options.Stored.Http.BasicAuth = true;
+    Options.Stored.Http.User = "tech";
+    Options.Stored.Http.Password = "s3cret";
     MakeWindow(std::make_unique<qvs::GatewayExchange>(5000));  // applies the options when shown
     const qvs::test::SimGateway& gw = s_sim->GatewayByMac("00:60:35:0A:00:05");
     Prompts.ExpectDialog("frmSearchRemote", [&](QDialog& dialog) {
@@ -321,7 +321,7 @@ TEST_F(ConnectTest, RemoteSearchThroughTheProxy)
     EXPECT_EQ("Kavro-10-DF1", Window->Devices().RowCells(0)[DeviceListModel::ColDevice]);
 
     // With wrong credentials the proxy refuses, which is no response.
-    Options.Stored.HTTPPassword = "wrong";
+    Options.Stored.Http.Password = "wrong";
     Window->SinchronizeOptions();
     Update();
     Prompts.ExpectDialog("frmSearchRemote", [&](QDialog& dialog) {

@@ -190,6 +190,31 @@ TEST_F(OptionsDialogTest, OkWritesEverySettingAndPasswordsAreNeverShown)
     EXPECT_FALSE(stored.readAll().contains("pa,ss"));  // encoded, never in clear
 }
 
+TEST_F(OptionsDialogTest, CredentialsThatCannotBeStoredLeaveTheFileAsItWas)
+{
+    // A file with settings of its own, then an OK whose FTP password the file cannot hold: the
+    // HTTP values typed before it must not reach the file either.
+    ASSERT_TRUE(m_file->Write(qvs::ProxyOptions{{true, "old.proxy", 8080, false, "", ""}, {}}));
+    QFile file(m_dir.filePath("qvs.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    Open();
+    Type("txtHTTPServer", "new.proxy");
+    Type("txtHTTPPort", "3128");
+    Press("chkFTPProxy");
+    Type("txtFTPServer", "ftpgw.lan");
+    Press("rdoFTPMethod4");
+    Type("txtFTPUser", "fw");
+    Type("txtFTPPassword", "a/b");
+    m_prompts.ExpectMessage(PromptKind::Error, "The proxy user name and password cannot contain the character \"/\".");
+    Press("btnOk");
+    EXPECT_TRUE(m_dialog->isVisible());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before, file.readAll());
+}
+
 TEST_F(OptionsDialogTest, AMethodOutsideTheRangeSelectsNone)
 {
     m_file->SetFtpMethod(7);

@@ -43,9 +43,14 @@ TEST_F(MainWindowTest, StartUpStateAndTitle)
     EXPECT_FALSE(Window->Connected());
     EXPECT_EQ(1, Window->NewFileCounter());
     const QStringList usable = {"FileNew", "FileOpen", "FileExit", "DevicesSearchLocal", "DevicesSearchRemote",
-                                "ToolsOptions", "ToolsAbout", "WindowCascade", "WindowMinimizeAll"};
+                                "ToolsOptions", "ToolsAbout"};
     for (const ActionDef& def : kActionTable)
         EXPECT_EQ(usable.contains(def.Name), Enabled(def.Name)) << def.Name;
+    // The Window menu's own items arrange documents: usable once there is one.
+    NewFake(DocumentKind::ModbusConfig);
+    Update();
+    EXPECT_TRUE(Enabled("WindowCascade"));
+    EXPECT_TRUE(Enabled("WindowMinimizeAll"));
     // Showing the window applied the proxy options once.
     ASSERT_TRUE(WaitFor([&] { return Shared->ProxyUpdates == 1; }));
 }
@@ -219,13 +224,16 @@ TEST_F(MainWindowTest, SavePromptForAFileShowsTheFullPath)
     EXPECT_TRUE(Window->Documents().isEmpty());
 }
 
-TEST_F(MainWindowTest, ExitAsksForEveryUnsavedDocumentAndCancelStops)
+TEST_F(MainWindowTest, ExitAsksForEveryUnsavedDocumentAndCancelKeepsThemAllOpen)
 {
     FakeDocument* a = NewFake(DocumentKind::ModbusConfig);
     NewFake(DocumentKind::HostlinkConfig);  // saved: no question
     FakeDocument* c = NewFake(DocumentKind::Site);
+    FakeDocument* d = NewFake(DocumentKind::ModbusConfig);
     a->Change();
     c->Change();
+    d->Change();
+    // No for the first, Cancel for the second: the third is not asked, and nothing closes.
     Prompts.ExpectMessage(PromptKind::Confirmation, "File \"noname1.kvr\" has Changed. Save this file?",
                           PromptAnswer::No);
     Prompts.ExpectMessage(PromptKind::Confirmation, "File \"noname3.kwp\" has Changed. Save this file?",
@@ -233,14 +241,17 @@ TEST_F(MainWindowTest, ExitAsksForEveryUnsavedDocumentAndCancelStops)
     Window->Action("FileExit")->trigger();
     Update();
     EXPECT_TRUE(Window->isVisible());
-    ASSERT_EQ(1, Window->Documents().size());
-    EXPECT_EQ(c, Window->Documents().first());
+    ASSERT_EQ(4, Window->Documents().size());
+    EXPECT_FALSE(a->Saved());
+    EXPECT_FALSE(c->Saved());
 
-    Prompts.ExpectMessage(PromptKind::Confirmation, "File \"noname3.kwp\" has Changed. Save this file?",
-                          PromptAnswer::No);
+    for (const char* name : {"noname1.kvr", "noname3.kwp", "noname4.kvr"})
+        Prompts.ExpectMessage(PromptKind::Confirmation,
+                              QString("File \"%1\" has Changed. Save this file?").arg(name), PromptAnswer::No);
     Window->Action("FileExit")->trigger();
     Update();
     EXPECT_FALSE(Window->isVisible());
+    EXPECT_TRUE(Window->Documents().isEmpty());
 }
 
 TEST_F(MainWindowTest, OpenFileRecognisesByContentInOrder)

@@ -286,6 +286,9 @@ TEST_F(ModbusConfigWindowTest, ValidationOrderPageAndFocus)
     Type(*document, "txtUser", "user");
     Type(*document, "txtPass1", "Secret");
     Type(*document, "txtPass2", "secret");
+    // Both password fields show what is typed as stars.
+    EXPECT_EQ(Find<QLineEdit>(*document, "txtPass1")->displayText(), "******");
+    EXPECT_EQ(Find<QLineEdit>(*document, "txtPass2")->displayText(), "******");
     ShowPage(2);
     prompts.ExpectMessage(PromptKind::Error, "Passwords do not match");
     EXPECT_FALSE(document->Validate());

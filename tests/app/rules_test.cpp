@@ -183,6 +183,13 @@ TEST(ConnectGates, MessagesNameTheMaker)
               Str(ConnectVersionNotice(CheckConnectGates("Kavro-10-MB", "2.0.5-SN", 0)).Message));
 }
 
+TEST(StartUp, OnlyASingleFileArgumentIsOpened)
+{
+    EXPECT_EQ(std::nullopt, FileToOpenAtStartup({}));
+    EXPECT_EQ(QString("plant.kvr"), FileToOpenAtStartup({"plant.kvr"}));
+    EXPECT_EQ(std::nullopt, FileToOpenAtStartup({"a.kvr", "b.kwp"}));
+}
+
 TEST(ConnectGates, NonNumericVersionIsAConversionError)
 {
     EXPECT_THROW(CheckConnectGates("Kavro-10-MB", "2.x.5", 0), qvs::IntegerConversionError);

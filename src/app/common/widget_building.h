@@ -37,6 +37,13 @@ inline QLineEdit* Field(QWidget* parent, const char* name, int maxLength = 32767
     return field;
 }
 
+// A password field: what is typed shows as "*", whatever the platform's own mask character.
+inline void MaskWithStars(QLineEdit* field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+}
+
 // Sets a field's text only when it differs, so the cursor and the edit signals stay put.
 inline void SetText(QLineEdit* field, const std::string& text)
 {

@@ -159,7 +159,7 @@ void TMDIModbusConfig::BuildEmailPage(QWidget* page)
     const int passwordLimit = static_cast<int>(m_content.Rules().PasswordLimit);
     m_password = Field(smtp, "txtPass1", passwordLimit);
     m_confirmation = Field(smtp, "txtPass2", passwordLimit);
-    for (QLineEdit* field : {m_password, m_confirmation}) field->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* field : {m_password, m_confirmation}) MaskWithStars(field);
     m_timeout = Field(smtp, "txtEMailTimeout", static_cast<int>(content::kTimeoutLength));
     m_retries = Field(smtp, "txtEMailRetries", static_cast<int>(content::kRetriesLength));
     m_retryInterval = Field(smtp, "txtEMailInterRetries", static_cast<int>(content::kRetryIntervalLength));

@@ -1,5 +1,7 @@
 #include "device/password_dialog.h"
 
+#include "common/widget_building.h"
+
 #include "common/app_texts.h"
 
 #include <QGroupBox>
@@ -22,8 +24,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QDialog(parent)
     auto* label = new QLabel(texts::kPasswordLabel, group);
     m_password = new QLineEdit(group);
     m_password->setObjectName("txtPassword");
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet("lineedit-password-character: 42");
+    widgets::MaskWithStars(m_password);
     m_password->setMaxLength(20);
     label->setBuddy(m_password);
     auto* field = new QHBoxLayout;

@@ -320,12 +320,16 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Every document asks for itself; one Cancel keeps the application open.
-    m_mdi->closeAllSubWindows();
-    if (!m_mdi->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
-    }
+    // Every unsaved document asks in turn. The first Cancel stops the exit and asks no further, and
+    // then every document stays open, also those already answered.
+    const QList<TMDIChild*> documents = Documents();
+    for (TMDIChild* doc : documents)
+        if (!doc->OnCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    for (TMDIChild* doc : documents)
+        doc->CloseAnswered();
     event->accept();
 }
 
@@ -392,6 +396,8 @@ void TMainForm::ApplicationUpdate()
     Action("FileSave")->setEnabled(view.FileSave);
     Action("FileSaveAs")->setEnabled(view.FileSaveAs);
     Action("FileClose")->setEnabled(view.FileClose);
+    Action("WindowCascade")->setEnabled(view.WindowArrange);
+    Action("WindowMinimizeAll")->setEnabled(view.WindowArrange);
     Action("ConfigurationSendToKavro")->setEnabled(view.ConfigurationSendToKavro && idle);
     Action("WebSiteSendToKavro")->setEnabled(view.WebSiteSendToKavro && idle);
     Action("ConfigurationAddTag")->setEnabled(view.ConfigurationAddTag);
@@ -541,16 +547,10 @@ void TMainForm::SendHTTPAdminServer(const QString& info, const QString& host, co
 
 void TMainForm::SinchronizeOptions()
 {
-    HttpProxyOptions proxy;
-    const StoredOptions stored = m_options.Read();
-    proxy.Enabled = stored.HTTPEnabled;
-    if (stored.HTTPEnabled) {
-        proxy.Server = stored.HTTPServer;
-        proxy.Port = stored.HTTPPort;
-        proxy.BasicAuth = stored.HTTPAuth;
-        proxy.User = stored.HTTPUser;
-        proxy.Password = stored.HTTPPassword;
-    }
+    // With the proxy off the remote client connects directly; its other values are not used.
+    HttpProxyOptions proxy = m_options.Read().Http;
+    if (!proxy.Enabled)
+        proxy = HttpProxyOptions{};
     m_runner->Configure([proxy](IPacketExchange& exchange) { exchange.SinchronizeOptions(proxy); });
 }
 

@@ -52,7 +52,7 @@ ApplicationView ApplicationUpdate(const ApplicationState& state)
     QString fileText;
     if (state.Active) {
         const auto& doc = *state.Active;
-        view.FileSave = view.FileSaveAs = view.FileClose = true;
+        view.FileSave = view.FileSaveAs = view.FileClose = view.WindowArrange = true;
         fileText = doc.FileName;
         view.ActiveCaption = MarkCaption(doc.Caption, doc.Saved);
         const bool configuration = IsConfigurationKind(doc.Kind);

@@ -43,6 +43,7 @@ struct ApplicationView {
     bool FileSave = false;
     bool FileSaveAs = false;
     bool FileClose = false;
+    bool WindowArrange = false;  // "&Cascade" and "&Minimize All": only with a document open
     bool ConfigurationSendToKavro = false;
     bool WebSiteSendToKavro = false;
     bool ConfigurationAddTag = false;

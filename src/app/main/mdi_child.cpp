@@ -61,9 +61,19 @@ QString TMDIChild::ApplicationFolder()
     return QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/";
 }
 
+void TMDIChild::CloseAnswered()
+{
+    m_closeAnswered = true;
+    // The frame around the document closes with it.
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
 void TMDIChild::closeEvent(QCloseEvent* event)
 {
-    if (OnCloseQuery())
+    if (m_closeAnswered || OnCloseQuery())
         event->accept();
     else
         event->ignore();

@@ -31,6 +31,8 @@ public:
     virtual bool SendToKavro(const TDeviceData& device) = 0;
     // The save prompt; true when the window may close.
     bool OnCloseQuery();
+    // Closes the window without asking again: its save prompt was answered already.
+    void CloseAnswered();
 
     // What the main window's enable rules look at.
     virtual bool ShowsTagPage() const { return false; }
@@ -63,6 +65,7 @@ private:
     QString m_fileName;
     bool m_saved = true;
     bool m_hasFile = false;
+    bool m_closeAnswered = false;
 };
 
 }  // namespace qvs::app

@@ -1,5 +1,7 @@
 #include "options/options_dialog.h"
 
+#include "common/widget_building.h"
+
 #include "common/app_texts.h"
 #include "options/options_access.h"
 #include "common/prompts.h"
@@ -25,10 +27,8 @@ QLineEdit* Edit(QWidget* parent, const char* name, bool password = false)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    if (password) {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet("lineedit-password-character: 42");
-    }
+    if (password)
+        widgets::MaskWithStars(edit);
     return edit;
 }
 
@@ -135,19 +135,7 @@ void TfrmOptions::showEvent(QShowEvent* event)
 
 void TfrmOptions::FormShow()
 {
-    const StoredOptions stored = m_options.Read();
-    OptionsForm form;
-    form.HTTPEnabled = stored.HTTPEnabled;
-    form.HTTPServer = QString::fromStdString(stored.HTTPServer);
-    form.HTTPPort = QString::number(stored.HTTPPort);
-    form.HTTPAuth = stored.HTTPAuth;
-    form.HTTPUser = QString::fromStdString(stored.HTTPUser);
-    form.FTPEnabled = stored.FTPEnabled;
-    form.FTPServer = QString::fromStdString(stored.FTPServer);
-    form.FTPPort = QString::number(stored.FTPPort);
-    form.FTPMethod = stored.FTPMethod >= 1 && stored.FTPMethod <= 4 ? stored.FTPMethod : 0;
-    form.FTPFirewall = stored.FTPAuth;
-    form.FTPUser = QString::fromStdString(stored.FTPUser);
+    const OptionsForm form = FormFromSettings(m_options.Read());
     SetValues(form);  // passwords stay empty: a stored password is never shown
     m_pages->setCurrentIndex(0);
     m_httpEnabled->setFocus();
@@ -238,22 +226,8 @@ void TfrmOptions::btnOkClick()
         }
         return;
     }
-    StoredOptions stored;
-    stored.HTTPEnabled = f.HTTPEnabled;
-    stored.HTTPServer = f.HTTPServer.toStdString();
-    stored.HTTPPort = *ParsePort(f.HTTPPort);
-    stored.HTTPAuth = f.HTTPAuth;
-    stored.HTTPUser = f.HTTPUser.toStdString();
-    stored.HTTPPassword = f.HTTPPassword.toStdString();
-    stored.FTPEnabled = f.FTPEnabled;
-    stored.FTPServer = f.FTPServer.toStdString();
-    stored.FTPPort = *ParsePort(f.FTPPort);
-    stored.FTPMethod = f.FTPMethod;
-    stored.FTPAuth = f.FTPFirewall;
-    stored.FTPUser = f.FTPUser.toStdString();
-    stored.FTPPassword = f.FTPPassword.toStdString();
     try {
-        m_options.Write(stored);
+        m_options.Write(SettingsFromForm(f));
     } catch (const std::exception& error) {
         m_prompts.Error(QString::fromStdString(error.what()));
         return;

@@ -64,4 +64,40 @@ FTPEnableState FTPProxyEnableRule(bool proxyChecked, int method, bool firewallCh
     return state;
 }
 
+OptionsForm FormFromSettings(const ProxyOptions& settings)
+{
+    OptionsForm form;
+    form.HTTPEnabled = settings.Http.Enabled;
+    form.HTTPServer = QString::fromStdString(settings.Http.Server);
+    form.HTTPPort = QString::number(settings.Http.Port);
+    form.HTTPAuth = settings.Http.BasicAuth;
+    form.HTTPUser = QString::fromStdString(settings.Http.User);
+    form.FTPEnabled = settings.Ftp.Enabled;
+    form.FTPServer = QString::fromStdString(settings.Ftp.Server);
+    form.FTPPort = QString::number(settings.Ftp.Port);
+    form.FTPMethod = settings.Ftp.Method >= 1 && settings.Ftp.Method <= 4 ? settings.Ftp.Method : 0;
+    form.FTPFirewall = settings.Ftp.FirewallLogon;
+    form.FTPUser = QString::fromStdString(settings.Ftp.User);
+    return form;
+}
+
+ProxyOptions SettingsFromForm(const OptionsForm& form)
+{
+    ProxyOptions settings;
+    settings.Http.Enabled = form.HTTPEnabled;
+    settings.Http.Server = form.HTTPServer.toStdString();
+    settings.Http.Port = ParsePort(form.HTTPPort).value_or(0);
+    settings.Http.BasicAuth = form.HTTPAuth;
+    settings.Http.User = form.HTTPUser.toStdString();
+    settings.Http.Password = form.HTTPPassword.toStdString();
+    settings.Ftp.Enabled = form.FTPEnabled;
+    settings.Ftp.Server = form.FTPServer.toStdString();
+    settings.Ftp.Port = ParsePort(form.FTPPort).value_or(0);
+    settings.Ftp.Method = form.FTPMethod;
+    settings.Ftp.FirewallLogon = form.FTPFirewall;
+    settings.Ftp.User = form.FTPUser.toStdString();
+    settings.Ftp.Password = form.FTPPassword.toStdString();
+    return settings;
+}
+
 }  // namespace qvs::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "proxy_options.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,12 @@ struct OptionsProblem {
     QString Field;
 };
 std::optional<OptionsProblem> ValidateOptions(const OptionsForm& form);
+
+// The form as the dialog opens it: both passwords empty (a stored password is never shown), no
+// method selected for a stored method outside 1 to 4.
+OptionsForm FormFromSettings(const ProxyOptions& settings);
+// The settings a valid form stores (ValidateOptions found nothing).
+ProxyOptions SettingsFromForm(const OptionsForm& form);
 
 // A port field's value: a decimal integer from 0 to 65535.
 std::optional<int> ParsePort(const QString& text);
