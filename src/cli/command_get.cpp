@@ -29,11 +29,14 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     parser.addOption({"password", "The administrator password.", "PW"});
     parser.addOption({{"o", "output"}, "The kvr file to write.", "FILE"});
     parser.addOption({"force", "Replace FILE when it exists."});
+    AddExchangeOptions(parser);
     if (const auto exit = ParseArguments(parser, arguments, out, err))
         return *exit;
+    const std::optional<int> timeout = TimeoutOption(parser);
     if (!parser.positionalArguments().isEmpty() || !parser.isSet("from") || !parser.isSet("password") ||
-        !parser.isSet("output")) {
-        err << "usage: qvsctl get --from HOST [--remote RHOST] --password PW -o FILE [--force]\n";
+        !parser.isSet("output") || !timeout) {
+        err << "usage: qvsctl get --from HOST [--remote RHOST] --password PW -o FILE [--force] [--options FILE] "
+               "[--timeout MS]\n";
         return kExitUsage;
     }
     const std::string host = parser.value("from").toStdString();
@@ -45,7 +48,7 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         return kExitRefused;
     }
 
-    auto exchange = MakeExchange(!remote.empty());
+    auto exchange = MakeExchange(!remote.empty(), parser.value("options").toStdString(), *timeout);
     TDeviceData device;
     if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
         return *refused;

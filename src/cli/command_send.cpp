@@ -67,10 +67,13 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     parser.addOption({"remote", "The remote host through which the gateway is reached (HTTP proxy of qvs.ini).", "RHOST"});
     parser.addOption({"password", "The administrator password.", "PW"});
     parser.addOption({"yes", "Send without asking to confirm the overwrite."});
+    AddExchangeOptions(parser);
     if (const auto exit = ParseArguments(parser, arguments, out, err))
         return *exit;
-    if (parser.positionalArguments().size() != 1 || !parser.isSet("to") || !parser.isSet("password")) {
-        err << "usage: qvsctl send FILE --to HOST [--remote RHOST] --password PW [--yes]\n";
+    const std::optional<int> timeout = TimeoutOption(parser);
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("to") || !parser.isSet("password") || !timeout) {
+        err << "usage: qvsctl send FILE --to HOST [--remote RHOST] --password PW [--yes] [--options FILE] "
+               "[--timeout MS]\n";
         return kExitUsage;
     }
     const std::string path = parser.positionalArguments().front().toStdString();
@@ -81,9 +84,9 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     // The HTTP library starts up (its TLS back-end included) while the file is read; nothing
     // goes to the gateway before the file is known good.
-    const std::string optionsFile = remote.empty() ? std::string() : QVSOptions::ApplicationFileName();
+    const std::string optionsFile = parser.value("options").toStdString();
     auto exchangeReady = std::async(std::launch::async,
-                                    [&] { return MakeExchange(!remote.empty(), optionsFile); });
+                                    [&] { return MakeExchange(!remote.empty(), optionsFile, *timeout); });
 
     const std::optional<int> code = WithFileContent(path, [&](auto& content, ConfigFlavour flavour) -> int {
         for (const std::string& warning : content.ReadWarnings())

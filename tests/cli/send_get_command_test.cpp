@@ -10,7 +10,9 @@
 #include "modbus_config_content.h"
 #include "recording_observer.h"
 #include "sample_configs.h"
+#include "qvs_options.h"
 #include "sim_test_helpers.h"
+#include "tinyproxy_process.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -236,6 +238,37 @@ TEST_F(Fixture, NoResponseIsExitThree)
     const auto closed = Get({"--from", "127.0.0.1:1", "--password", "x", "-o", File("x.kvr")});
     EXPECT_EQ(closed.code, kExitNoResponse);
     EXPECT_FALSE(QFileInfo::exists(File("x.kvr")));
+}
+
+// With --remote, both go through the HTTP proxy of the qvs.ini that --options names.
+TEST_F(Fixture, RemoteGatewayThroughTheProxyOfTheGivenOptions)
+{
+    Start();
+    test::TinyproxyProcess proxy("tech", "s3cret");
+    ASSERT_TRUE(proxy.Ready());
+    const QString ini = File("qvs.ini");
+    const auto writeOptions = [&](const char* password) {
+        ProxyOptions options;
+        options.Http = {true, "127.0.0.1", proxy.Port(), true, "tech", password};
+        ASSERT_TRUE(QVSOptions(ini.toStdString()).Write(options));
+    };
+    const QString modbus = File("m.kvr");
+    const auto config = WriteModbusFile(modbus);
+    const QString remote = Host(test::kModbusLogMac);
+
+    writeOptions("s3cret");
+    const auto send = Send({modbus, "--to", "192.0.2.1", "--remote", remote, "--password", "admin", "--yes",
+                            "--options", ini});
+    EXPECT_EQ(send.code, kExitOk) << send.err.toStdString();
+    const auto get = Get({"--from", "192.0.2.1", "--remote", remote, "--password", "admin", "-o", File("got.kvr"),
+                          "--options", ini});
+    EXPECT_EQ(get.code, kExitOk) << get.err.toStdString();
+    EXPECT_EQ(ReadModbusFile(File("got.kvr")), config);
+
+    writeOptions("wrong");  // the proxy refuses: no answer from the gateway
+    const auto refused = Get({"--from", "192.0.2.1", "--remote", remote, "--password", "admin", "-o",
+                              File("again.kvr"), "--options", ini});
+    EXPECT_EQ(refused.code, kExitNoResponse);
 }
 
 TEST_F(Fixture, RefusedStepIsExitOne)

@@ -415,16 +415,4 @@ void TfrmModbusTags::OkClicked()
     accept();
 }
 
-std::string TfrmModbusTags::GetSourceText(int code) { return GetModbusSourceText(code); }
-std::string TfrmModbusTags::GetTypeText(int code) { return GetModbusTypeText(code); }
-std::string TfrmModbusTags::GetScaleText(int code) { return qvs::GetScaleText(code); }
-std::string TfrmModbusTags::GetModbusFunctionText(int code) { return qvs::GetModbusFunctionText(code); }
-uint8_t TfrmModbusTags::GetSourceValue(const std::string& text) { return GetModbusSourceValue(text); }
-uint8_t TfrmModbusTags::GetTypeValue(const std::string& text) { return GetModbusTypeValue(text); }
-uint8_t TfrmModbusTags::GetScaleValue(const std::string& text) { return qvs::GetScaleValue(text); }
-uint8_t TfrmModbusTags::GetModbusFunctionValue(const std::string& text)
-{
-    return qvs::GetModbusFunctionValue(text);
-}
-
 }  // namespace qvs::app

@@ -36,16 +36,6 @@ public:
     TModbusTagConfig TagConfig;
     TAlarmMode AlarmMode() const { return m_editor.AlarmMode; }
 
-    // The list texts of the Modbus enumerations, as the document's tag list shows them.
-    static std::string GetSourceText(int code);
-    static std::string GetTypeText(int code);
-    static std::string GetScaleText(int code);
-    static std::string GetModbusFunctionText(int code);
-    static uint8_t GetSourceValue(const std::string& text);
-    static uint8_t GetTypeValue(const std::string& text);
-    static uint8_t GetScaleValue(const std::string& text);
-    static uint8_t GetModbusFunctionValue(const std::string& text);
-
 protected:
     void showEvent(QShowEvent* event) override;
 
