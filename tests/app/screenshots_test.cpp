@@ -1,4 +1,5 @@
-// Writes a PNG of the main window and of each dialog under <build>/pictures, to be looked at.
+// Writes a PNG of the main window and of each dialog under <build>/pictures, to be looked at, and
+// checks what each picture must show: its title, and every caption whole (no text cut off).
 #include "widget_pictures.h"
 #include "main/about_dialog.h"
 #include "common/app_texts.h"
@@ -13,6 +14,7 @@
 #include "device/search_remote_dialog.h"
 #include "device/version_dialog.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +27,30 @@ using namespace qvs::app::testing;
 
 namespace {
 
-void Shoot(QWidget& widget, const QString& name)
+// Every visible one-line caption is as wide as its text needs: a cut caption fails.
+void ExpectCaptionsWhole(QWidget& widget, const QString& name)
+{
+    for (QLabel* label : widget.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&widget) || label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        EXPECT_GE(label->width(), label->minimumSizeHint().width())
+            << name.toStdString() << ": label \"" << label->text().toStdString() << "\" is cut";
+    }
+    for (QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&widget) || button->text().isEmpty())
+            continue;
+        EXPECT_GE(button->width(), button->minimumSizeHint().width())
+            << name.toStdString() << ": button \"" << button->text().toStdString() << "\" is cut";
+    }
+}
+
+void Shoot(QWidget& widget, const QString& name, const QString& title = {})
 {
     widget.show();
     SavePicture(widget, name);
+    if (!title.isNull())
+        EXPECT_EQ(widget.windowTitle(), title) << name.toStdString();
+    ExpectCaptionsWhole(widget, name);
 }
 
 qvs::TDeviceData Row(const char* name, const char* host, const char* mac, const char* version, const char* ip,
@@ -65,30 +87,31 @@ TEST_F(Screenshots, MainWindowAndDialogs)
     Window->NewDocument(DocumentKind::Site);
     Update();
     Shoot(*Window, "main_window");
+    EXPECT_TRUE(Window->windowTitle().startsWith("QVS - ["));
 
     TfrmNewFile& newFile = Window->NewFileDialog();
     newFile.SetKinds(DocumentRegistry::AllKinds());
     Shoot(newFile, "new_file");
     newFile.hide();
 
-    Shoot(Window->PasswordDialog(), "password");
+    Shoot(Window->PasswordDialog(), "password", "Device Current Password");
     Window->PasswordDialog().hide();
 
     TfrmVersion& version = Window->VersionDialog();
     version.SetMessage(QString(texts::kTooOld) + texts::kMakerWeb, "Device version: 3.99.99");
-    Shoot(version, "version");
+    Shoot(version, "version", "Non-compatible version");
     version.hide();
 
     TfrmNoFeature& feature = Window->NoFeatureDialog();
     feature.SetFeature(texts::kFeatureRelayNotAuthenticated);
-    Shoot(feature, "no_feature");
+    Shoot(feature, "no_feature", "Unsupported feature");
     feature.hide();
 
     Shoot(Window->AboutDialog(), "about");
     Window->AboutDialog().hide();
 
     TfrmOptions& options = Window->OptionsDialog();
-    Shoot(options, "options_http");
+    Shoot(options, "options_http", "Kavro Configuration Manager Options");
     options.findChild<QTabWidget*>("pgOptions")->setCurrentIndex(1);
     Shoot(options, "options_ftp");
     options.hide();

@@ -56,7 +56,11 @@ int main(int argc, char* argv[])
     QCommandLineOption splashMs("splash-ms", "How long the splash window shows (default 2000).", "MS", "2000");
     QCommandLineOption benchStartup("bench-startup",
                                     "Print the start-up time and resident memory once the main window runs, then quit.");
+    QCommandLineOption selfCheck("self-check",
+                                 "Search the local networks once the main window runs, print how many gateways "
+                                 "answered, then quit (exit 0 when at least one did).");
     parser.addOption(target);
+    parser.addOption(selfCheck);
     parser.addOption(splashMs);
     parser.addOption(benchStartup);
     parser.addPositionalArgument("file", "A kvr or kwp file to open.", "[file]");
@@ -92,6 +96,15 @@ int main(int argc, char* argv[])
         splash->deleteLater();
         if (const auto file = FileToOpenAtStartup(parser.positionalArguments()))
             mainForm->OpenFile(*file);
+        if (parser.isSet(selfCheck)) {
+            QObject::connect(mainForm.get(), &TMainForm::LocalSearchFinished, [&] {
+                const int found = mainForm->Devices().rowCount();
+                std::printf("self_check gateways_found=%d\n", found);
+                std::fflush(stdout);
+                QApplication::exit(found > 0 ? 0 : 1);
+            });
+            QTimer::singleShot(0, [&] { mainForm->Action("DevicesSearchLocal")->trigger(); });
+        }
         if (parser.isSet(benchStartup)) {
             QTimer::singleShot(0, [&] {
                 // Time in the event loop with the main window up, less the splash wait.
