@@ -6,6 +6,7 @@
 #include "main/main_window.h"
 #include "options/options_access.h"
 #include "common/qt_prompts.h"
+#include "device_list_model.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
 #include "qvs_options.h"
