@@ -3,16 +3,8 @@
 #include "config_texts.h"
 #include "text_format.h"
 
-#include <atomic>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace qvs {
@@ -55,24 +47,6 @@ std::optional<int32_t> ToInteger(std::string_view text)
     return value;
 }
 
-std::atomic<unsigned> s_saveCounter{0};
-
-long WriteToDescriptor(int fd, const char* data, std::size_t size)
-{
-    return static_cast<long>(::write(fd, data, size));
-}
-
-// The file a save really replaces: the target of a symbolic link, so that the link survives.
-std::string ResolvedTarget(const std::string& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        auto target = std::filesystem::canonical(path, error);
-        if (!error) return target.string();
-    }
-    return path;
-}
-
 }  // namespace
 
 IniStore::IniStore(std::string fileName) : m_fileName(std::move(fileName)) {}
@@ -87,21 +61,10 @@ bool IniStore::Load(const std::string& path)
 {
     Clear();
     m_fileName = path;
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return true;
-    if (error || !std::filesystem::is_regular_file(status)) return false;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileSize) return false;
-
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string text;
-    text.resize(static_cast<std::size_t>(size));
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) return false;
-    LoadFromText(text);
+    const FileReadResult read = ReadFileBytes(path, kMaxFileSize);
+    if (read.Status == FileReadStatus::Missing) return true;
+    if (read.Status != FileReadStatus::Ok) return false;
+    LoadFromText(read.Bytes);
     return true;
 }
 
@@ -162,58 +125,14 @@ IniSaveResult IniStore::Save(FileAccess access) const { return Save(m_fileName, 
 
 IniSaveResult IniStore::Save(const std::string& path, FileAccess access) const
 {
-    return SaveWith(path, access, WriteToDescriptor);
+    return SaveWith(path, access, {});
 }
 
 IniSaveResult IniStore::SaveWith(const std::string& path, FileAccess access,
                                  const IniWriteFunction& write) const
 {
-    const IniSaveResult failed{false, FormatText(texts::kCannotCreateFile, path)};
-    if (path.empty()) return failed;
-    const std::string target = ResolvedTarget(path);
-    const std::filesystem::path targetPath(target);
-
-    // A new file gets 0666 or 0600 less the umask (applied by open); an existing one keeps its
-    // rights, or becomes 0600 for OwnerOnly.
-    const mode_t createMode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    std::optional<mode_t> keptMode;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) return failed;
-        keptMode = access == FileAccess::OwnerOnly ? 0600 : (existing.st_mode & 07777);
-    }
-
-    std::filesystem::path folder = targetPath.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (folder / ("." + targetPath.filename().string() + ".tmp" +
-                               std::to_string(::getpid()) + "-" + std::to_string(++s_saveCounter)))
-                        .string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    createMode);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return failed;
-
-    const std::string text = Text();
-    bool ok = !keptMode || ::fchmod(fd, *keptMode) == 0;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const long n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
-    }
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed;
-    }
-    return {};
+    if (WriteFileAtomically(path, Text(), access, write)) return {};
+    return {false, FormatText(texts::kCannotCreateFile, path)};
 }
 
 const IniStore::Section* IniStore::FindSection(std::string_view name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,12 +13,6 @@
 
 namespace qvs {
 
-// Who may read a file that a save creates.
-enum class FileAccess {
-    Default,    // the usual rights (0666 less the umask); an existing file keeps its own rights
-    OwnerOnly,  // read and write for the owner only (0600), also when the file existed before
-};
-
 // Result of IniStore::Save: Ok, or the message to show ("Cannot create file %s" filled in).
 struct IniSaveResult {
     bool Ok = true;
@@ -24,9 +20,8 @@ struct IniSaveResult {
     explicit operator bool() const { return Ok; }
 };
 
-// Writes `size` bytes from `data` to the open descriptor `fd`; returns the number written or
-// -1. Lets tests make a save fail part way through; production uses ::write.
-using IniWriteFunction = std::function<long(int fd, const char* data, std::size_t size)>;
+// How a save writes its bytes (see WriteFileAtomically).
+using IniWriteFunction = FileWriteFunction;
 
 // The content of one INI-style text file, held in memory: a kvr file of a configuration
 // document, or qvs.ini.

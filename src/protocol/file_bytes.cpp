@@ -1,0 +1,106 @@
+#include "file_bytes.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvs {
+
+namespace {
+
+std::atomic<unsigned> s_saveCounter{0};
+
+long WriteToDescriptor(int fd, const char* data, std::size_t size)
+{
+    return static_cast<long>(::write(fd, data, size));
+}
+
+// The file a save really replaces: the target of a symbolic link, so that the link survives.
+std::string ResolvedTarget(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        auto target = std::filesystem::canonical(path, error);
+        if (!error) return target.string();
+    }
+    return path;
+}
+
+}  // namespace
+
+FileReadResult ReadFileBytes(const std::string& path, std::uintmax_t maxSize)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return {FileReadStatus::Missing, {}};
+    if (error || !std::filesystem::is_regular_file(status)) return {FileReadStatus::NotReadable, {}};
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return {FileReadStatus::NotReadable, {}};
+    if (size > maxSize) return {FileReadStatus::TooLarge, {}};
+
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {FileReadStatus::NotReadable, {}};
+    FileReadResult result;
+    result.Bytes.resize(static_cast<std::size_t>(size));
+    file.read(result.Bytes.data(), static_cast<std::streamsize>(result.Bytes.size()));
+    result.Bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) return {FileReadStatus::NotReadable, {}};
+    return result;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access,
+                         const FileWriteFunction& write)
+{
+    if (path.empty()) return false;
+    const std::string target = ResolvedTarget(path);
+    const std::filesystem::path targetPath(target);
+
+    // A new file gets 0666 or 0600 less the umask (applied by open); an existing one keeps its
+    // rights, or becomes 0600 for OwnerOnly.
+    const mode_t createMode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    std::optional<mode_t> keptMode;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) return false;
+        keptMode = access == FileAccess::OwnerOnly ? 0600 : (existing.st_mode & 07777);
+    }
+
+    std::filesystem::path folder = targetPath.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = (folder / ("." + targetPath.filename().string() + ".tmp" +
+                               std::to_string(::getpid()) + "-" + std::to_string(++s_saveCounter)))
+                        .string();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    createMode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return false;
+
+    const FileWriteFunction& writeSome = write ? write : FileWriteFunction(WriteToDescriptor);
+    bool ok = !keptMode || ::fchmod(fd, *keptMode) == 0;
+    std::size_t written = 0;
+    while (ok && written < bytes.size()) {
+        const long n = writeSome(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else written += static_cast<std::size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qvs

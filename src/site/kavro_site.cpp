@@ -1,0 +1,294 @@
+#include "kavro_site.h"
+
+#include "site_texts.h"
+#include "text_format.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace qvs {
+
+namespace {
+
+std::uint16_t Read16(std::string_view bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+std::uint32_t Read32(std::string_view bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(Read16(bytes, at)) |
+           static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
+}
+
+void Append16(std::string& out, std::uint16_t value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>(value >> 8);
+}
+
+void Append32(std::string& out, std::uint32_t value)
+{
+    Append16(out, static_cast<std::uint16_t>(value & 0xffff));
+    Append16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::string Number(std::int64_t value) { return std::to_string(value); }
+
+// The parts of a package that follows the layout.
+struct Parsed {
+    std::vector<TSiteSubHeader> Entries;
+    std::vector<std::size_t> BlockOffsets;  // relative to the data area
+    std::size_t DataStart = TKavroSite::kHeaderSize;
+    std::uint32_t TotalSize = 0;
+};
+
+// Walks the package checking every offset against its length before reading there.
+std::optional<std::string> Parse(std::string_view bytes, Parsed& parsed)
+{
+    const std::size_t length = bytes.size();
+    if (length < TKavroSite::kHeaderSize)
+        return FormatText(texts::kDamageShort, Number(static_cast<std::int64_t>(length)));
+    const std::uint16_t version = Read16(bytes, 0);
+    if (version != 1) return FormatText(texts::kDamageVersion, Number(version));
+    const auto count = static_cast<std::int16_t>(Read16(bytes, 2));
+    if (count < 0) return FormatText(texts::kDamageNegativeCount, Number(count));
+    parsed.TotalSize = Read32(bytes, 4);
+    if (count == 0) {
+        if (length != TKavroSite::kHeaderSize)
+            return FormatText(texts::kDamageEmptyWithData,
+                              Number(static_cast<std::int64_t>(length - TKavroSite::kHeaderSize)));
+        return std::nullopt;
+    }
+    if (parsed.TotalSize != length)
+        return FormatText(texts::kDamageTotalSize,
+                          {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))});
+
+    const auto n = static_cast<std::size_t>(count);
+    parsed.DataStart = TKavroSite::kHeaderSize + TKavroSite::kEntrySize * n;
+    if (parsed.DataStart > length)
+        return FormatText(texts::kDamageEntriesPastEnd,
+                          {Number(count), Number(static_cast<std::int64_t>(length))});
+
+    parsed.Entries.reserve(n);
+    parsed.BlockOffsets.reserve(n);
+    std::size_t block = parsed.DataStart;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = TKavroSite::kHeaderSize + TKavroSite::kEntrySize * i;
+        const std::string_view field = bytes.substr(at, TKavroSite::kNameFieldSize);
+        const std::size_t end = field.find('\0');
+        if (end == std::string_view::npos)
+            return FormatText(texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1)));
+        if (end == 0) return FormatText(texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1)));
+        TSiteSubHeader entry{std::string(field.substr(0, end)), Read32(bytes, at + 20), Read16(bytes, at + 24)};
+        // block <= length holds here, so neither subtraction wraps.
+        if (length - block < 4 || length - block - 4 < entry.FileSize)
+            return FormatText(texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)});
+        parsed.BlockOffsets.push_back(block - parsed.DataStart);
+        block += 4 + static_cast<std::size_t>(entry.FileSize);
+        parsed.Entries.push_back(std::move(entry));
+    }
+    if (block != length)
+        return FormatText(texts::kDamageTrailingBytes, Number(static_cast<std::int64_t>(length - block)));
+    return std::nullopt;
+}
+
+// The recognition rule on a package's header and length: Version 1 and TotalSize equal to the
+// length, or the empty package as written (no file, TotalSize 34, nothing after the header).
+bool HeaderPasses(std::string_view header, std::uintmax_t length)
+{
+    if (Read16(header, 0) != 1) return false;
+    const std::uint32_t totalSize = Read32(header, 4);
+    if (totalSize == length) return true;
+    return length == TKavroSite::kHeaderSize && Read16(header, 2) == 0 &&
+           totalSize == TKavroSite::kEmptyTotalSize;
+}
+
+TSiteResult FileError(const std::string& path, const std::string& reason)
+{
+    return TSiteResult::Failed(FormatText(texts::kCannotOpenFile, {path, reason}));
+}
+
+std::string ReasonOf(FileReadStatus status)
+{
+    if (status == FileReadStatus::TooLarge) return texts::kFileTooLarge;
+    if (status == FileReadStatus::Missing) return std::strerror(ENOENT);
+    return texts::kNotRegularFile;
+}
+
+}  // namespace
+
+TKavroSite::TKavroSite() = default;
+
+void TKavroSite::Clear()
+{
+    m_entries.clear();
+    m_blockOffsets.clear();
+    m_entryBytes.clear();
+    m_data.clear();
+    m_emptyTotalSize = kEmptyTotalSize;
+    m_damage.clear();
+    m_damagedBytes.clear();
+}
+
+TSiteResult TKavroSite::Create(const std::string& fileName)
+{
+    Clear();
+    m_fileName = fileName;
+    FileReadResult read = ReadFileBytes(fileName, kMaxFileSize);
+    if (read.Status == FileReadStatus::Missing) return {};
+    if (read.Status != FileReadStatus::Ok) return FileError(fileName, ReasonOf(read.Status));
+    LoadFromStream(read.Bytes);
+    return {};
+}
+
+void TKavroSite::LoadFromStream(std::string_view bytes)
+{
+    Clear();
+    Parsed parsed;
+    if (auto damage = Parse(bytes, parsed)) {
+        m_damage = std::move(*damage);
+        m_damagedBytes.assign(bytes);
+        return;
+    }
+    m_entries = std::move(parsed.Entries);
+    m_blockOffsets = std::move(parsed.BlockOffsets);
+    m_entryBytes.assign(bytes.substr(kHeaderSize, parsed.DataStart - kHeaderSize));
+    m_data.assign(bytes.substr(parsed.DataStart));
+    if (m_entries.empty()) m_emptyTotalSize = parsed.TotalSize;
+}
+
+std::int64_t TKavroSite::Size() const
+{
+    if (IsDamaged()) return static_cast<std::int64_t>(m_damagedBytes.size());
+    return static_cast<std::int64_t>(kHeaderSize + m_entryBytes.size() + m_data.size());
+}
+
+TSiteSubHeader TKavroSite::Entry(int index) const
+{
+    if (index < 0 || index >= Count()) return {};
+    return m_entries[static_cast<std::size_t>(index)];
+}
+
+std::size_t TKavroSite::IndexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].FileName == name) return i;
+    return m_entries.size();
+}
+
+bool TKavroSite::Contains(std::string_view name) const { return IndexOf(name) < m_entries.size(); }
+
+std::optional<std::string> TKavroSite::FileData(std::string_view name) const
+{
+    const std::size_t i = IndexOf(name);
+    if (i == m_entries.size()) return std::nullopt;
+    return m_data.substr(m_blockOffsets[i] + 4, m_entries[i].FileSize);
+}
+
+TSiteResult TKavroSite::Add(const std::string& path)
+{
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
+    const FileReadResult read = ReadFileBytes(path, static_cast<std::uintmax_t>(MaxSiteSize));
+    if (read.Status != FileReadStatus::Ok) return FileError(path, ReasonOf(read.Status));
+    return AddData(SiteFileName(path), read.Bytes);
+}
+
+TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
+{
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
+    if (name.empty() || name.size() >= kNameFieldSize || name.find('\0') != std::string_view::npos)
+        return TSiteResult::Failed(FormatText(texts::kNameDoesNotFit, name));
+    if (Count() >= kMaxFiles) return TSiteResult::Failed(texts::kTooManyFiles);
+    const auto newSize = static_cast<std::uint64_t>(Size()) + kEntrySize + 4 + bytes.size();
+    if (newSize > std::numeric_limits<std::uint32_t>::max())
+        return TSiteResult::Failed(texts::kPackageTooLarge);
+
+    const auto fileSize = static_cast<std::uint32_t>(bytes.size());
+    std::string entry(name);
+    entry.resize(kNameFieldSize, '\0');
+    Append32(entry, fileSize);
+    Append16(entry, 0);
+    m_entryBytes += entry;
+    m_blockOffsets.push_back(m_data.size());
+    Append32(m_data, fileSize);
+    m_data.append(bytes);
+    m_entries.push_back({std::string(name), fileSize, 0});
+    return {};
+}
+
+void TKavroSite::Remove(std::string_view name)
+{
+    const std::size_t i = IndexOf(name);
+    if (i == m_entries.size()) return;
+    const std::size_t blockSize = 4 + static_cast<std::size_t>(m_entries[i].FileSize);
+    m_entryBytes.erase(kEntrySize * i, kEntrySize);
+    m_data.erase(m_blockOffsets[i], blockSize);
+    for (std::size_t j = i + 1; j < m_blockOffsets.size(); ++j) m_blockOffsets[j] -= blockSize;
+    m_blockOffsets.erase(m_blockOffsets.begin() + static_cast<std::ptrdiff_t>(i));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_entries.empty()) m_emptyTotalSize = kEmptyTotalSize;
+}
+
+TSiteResult TKavroSite::Extract(std::string_view name, const std::string& destination) const
+{
+    const auto data = FileData(name);
+    if (!data) return {};
+    if (!WriteFileAtomically(destination, *data))
+        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, destination));
+    return {};
+}
+
+std::string TKavroSite::Bytes() const
+{
+    if (IsDamaged()) return m_damagedBytes;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(Size()));
+    Append16(bytes, 1);
+    Append16(bytes, static_cast<std::uint16_t>(Count()));
+    Append32(bytes, m_entries.empty() ? m_emptyTotalSize : static_cast<std::uint32_t>(Size()));
+    bytes += m_entryBytes;
+    bytes += m_data;
+    return bytes;
+}
+
+TSiteResult TKavroSite::SaveToFile(const FileWriteFunction& write) const
+{
+    if (!WriteFileAtomically(m_fileName, Bytes(), FileAccess::Default, write))
+        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, m_fileName));
+    return {};
+}
+
+std::optional<std::string> SiteDamage(std::string_view bytes)
+{
+    Parsed parsed;
+    return Parse(bytes, parsed);
+}
+
+bool IsSiteBytes(std::string_view bytes)
+{
+    return bytes.size() >= TKavroSite::kHeaderSize && HeaderPasses(bytes.substr(0, TKavroSite::kHeaderSize), bytes.size());
+}
+
+bool IsSiteFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    const auto length = std::filesystem::file_size(path, error);
+    if (error || length < TKavroSite::kHeaderSize) return false;
+    std::ifstream file(path, std::ios::binary);
+    char header[TKavroSite::kHeaderSize];
+    if (!file.read(header, sizeof header)) return false;
+    return HeaderPasses(std::string_view(header, sizeof header), length);
+}
+
+std::string SiteFileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace qvs
