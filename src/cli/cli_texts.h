@@ -26,4 +26,11 @@ inline constexpr const char* kStopped = "Stopped before the next step.";
 inline constexpr const char* kWritten = "Written %s (%d tags).";
 inline constexpr const char* kNotValidAsIs = "warning: the configuration read does not pass validation: %s";
 
+
+// qvsctl site.
+inline constexpr const char* kSiteNoSuchFile = "There is no file \"%s\" in %s.";
+inline constexpr const char* kSiteWritten = "Written %s: %s, %s.";  // file, "N file(s)", "N bytes"
+inline constexpr const char* kSiteExtracted = "Extracted \"%s\" to %s (%d bytes).";
+inline constexpr const char* kSiteSound = "%s is a sound Kavro Web Site: %s, %s.";
+
 }  // namespace qvs::cli::texts

@@ -8,6 +8,7 @@
 #include "command_remote.h"
 #include "command_send.h"
 #include "command_setnet.h"
+#include "command_site.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,6 +32,7 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
         {"setnet", {qvs::cli::RunSetnetCommand, "give a gateway its network data over UDP"}},
         {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway"}},
         {"get", {qvs::cli::RunGetCommand, "get a gateway's configuration into a kvr file"}},
+        {"site", {qvs::cli::RunSiteCommand, "create, list, fill and check kwp web-site packages"}},
     };
     return commands;
 }

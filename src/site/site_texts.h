@@ -31,6 +31,10 @@ inline constexpr const char* kSendSiteQuestion =
     "Are you sure to Send this Web Site to Connected Kavro?";
 
 // Site information.
+inline constexpr const char* kMaximumSiteSize = "Maximum Site Size";
+inline constexpr const char* kRequiredSize = "Required Size";
+inline constexpr const char* kBytesLeft = "Bytes Left";
+inline constexpr const char* kTotalFiles = "Total files in Site";
 inline constexpr const char* kBytesSuffix = " bytes";
 inline constexpr const char* kFilesSuffix = " file(s)";
 
