@@ -62,6 +62,9 @@ std::optional<std::string> Parse(std::string_view bytes, Parsed& parsed)
         if (length != TKavroSite::kHeaderSize)
             return FormatText(texts::kDamageEmptyWithData,
                               Number(static_cast<std::int64_t>(length - TKavroSite::kHeaderSize)));
+        // The empty package as written (34) or with its true length.
+        if (parsed.TotalSize != TKavroSite::kEmptyTotalSize && parsed.TotalSize != length)
+            return FormatText(texts::kDamageTotalSize, {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))});
         return std::nullopt;
     }
     if (parsed.TotalSize != length)

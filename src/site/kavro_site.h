@@ -114,7 +114,8 @@ private:
     std::string m_damagedBytes;  // the whole package while it is damaged
 };
 
-// The structure check of a package: nothing when `bytes` follow the layout, else the reason.
+// The structure check of a package: nothing when `bytes` follow the layout (and so also pass
+// IsSiteBytes), else the reason.
 std::optional<std::string> SiteDamage(std::string_view bytes);
 
 // The recognition check on a package's bytes: at least 8 bytes, Version 1 and TotalSize equal to

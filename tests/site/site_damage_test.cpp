@@ -76,6 +76,7 @@ const DamageCase kDamage[] = {
     {"version 0", Header(0, 0, 34), "its format version is 0, not 1"},
     {"negative count", Header(1, 0xffff, 8), "its file count -1 is negative"},
     {"lowest count", Header(1, 0x8000, 8), "its file count -32768 is negative"},
+    {"empty with another length", Header(1, 0, 99), "its header gives a length of 99 bytes but it holds 8"},
     {"empty with data", Header(1, 0, 34) + "abc", "it lists no file but 3 bytes follow its header"},
     {"total too large", Header(1, 1, 42) + EntryBytes("a.htm", 3) + Block("abc"),
      "its header gives a length of 42 bytes but it holds 41"},
@@ -138,7 +139,9 @@ TEST(DamagedPackageSweep, EveryCutAndByteChange)
         TKavroSite site;
         site.LoadFromStream(buffer.View());
         EXPECT_EQ(site.Bytes(), variant);
+        EXPECT_EQ(site.IsDamaged(), !IsSiteBytes(variant) || SiteDamage(variant).has_value());
         if (site.IsDamaged()) return;
+        EXPECT_TRUE(IsSiteBytes(variant)) << "a sound package is one the main window opens";
         std::uint64_t sum = 0;
         for (const TSiteSubHeader& entry : site.Entries()) {
             const auto data = site.FileData(entry.FileName);
