@@ -4,14 +4,10 @@
 namespace qvs::texts {
 
 inline constexpr const char* kSiteCaption = "Kavro Web Site - ";
-inline constexpr const char* kSiteFilter = "Kavro Web Site (*.kwp)|*.kwp";
 inline constexpr const char* kSiteExtension = "kwp";
 
 // Adding files.
 inline constexpr const char* kSelectFilesToAdd = "Select Files to Add";
-inline constexpr const char* kAddFilter =
-    "All Files (*.*)|*.*|HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|SSI Web Page (*.shtml)|*.shtml|"
-    "GIF Files (*.gif)|*.gif|JPEG Files (*.jpg)|*.jpg|Text Files (*.txt)|*.txt";
 inline constexpr const char* kNameTooLarge =
     "The Name of the File \"%s\" is to Large for Kavro Web Server.\r\n"
     "The filename must be shorter than 17 characters including its extension,\r\n\r\nNo files have been Added.";
@@ -23,7 +19,6 @@ inline constexpr const char* kNoRoomInSite =
     "No files have been Added.\r\n\r\nNote: Each file needs 30 bytes plus the file size in Kavro Web Site.";
 
 // Extracting, viewing, removing, sending.
-inline constexpr const char* kExtractFilter = "All Files (*.*)|*.*";
 inline constexpr const char* kFileViewerCaption = "File Viewer - %s";
 inline constexpr const char* kRemoveFileQuestion = "Are you sure to Remove the File \"%s\" from Kavro Web Site?";
 inline constexpr const char* kSendSiteQuestion =
@@ -46,6 +41,7 @@ inline constexpr const char* kNotRegularFile = "Not a regular file";
 
 // A package whose bytes do not follow the layout. The reason is one of those below.
 inline constexpr const char* kSiteDamaged = "The Kavro Web Site \"%s\" is damaged: %s.";
+inline constexpr const char* kReceivedSiteDamaged = "The Web Site received from Kavro is damaged: %s.";
 inline constexpr const char* kSiteDamagedNoChange = "The Kavro Web Site is damaged and cannot be changed: %s.";
 inline constexpr const char* kDamageShort = "it holds %d bytes, fewer than its 8-byte header";
 inline constexpr const char* kDamageVersion = "its format version is %d, not 1";
