@@ -35,6 +35,7 @@ public:
         return PromptAnswer::Yes;
     }
     QString OpenFileName(const QString&) override { return Path; }
+    QStringList OpenFileNames(const QString&, const QString&) override { return {Path}; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return Path; }
     int RunDialog(QDialog&) override { return QDialog::Rejected; }
 };

@@ -35,6 +35,13 @@ void ScriptedPrompts::ExpectFile(const QString& path)
     m_script.push_back({Step::Type::File, PromptKind::Error, path, PromptAnswer::Ok, {}});
 }
 
+void ScriptedPrompts::ExpectFiles(const QStringList& paths)
+{
+    Step step{Step::Type::Files, PromptKind::Error, paths.join(", "), PromptAnswer::Ok, {}};
+    step.Paths = paths;
+    m_script.push_back(std::move(step));
+}
+
 void ScriptedPrompts::ExpectDialog(const QString& objectName, DialogScript script)
 {
     m_script.push_back({Step::Type::Dialog, PromptKind::Error, objectName, PromptAnswer::Ok, std::move(script)});
@@ -54,13 +61,26 @@ PromptAnswer ScriptedPrompts::Show(PromptKind kind, const QString& text, PromptB
     return step.Answer;
 }
 
-QString ScriptedPrompts::OpenFileName(const QString&)
+QString ScriptedPrompts::OpenFileName(const QString& filter)
 {
-    return SaveFileName({}, {}, {});
+    return SaveFileName(filter, {}, {});
 }
 
-QString ScriptedPrompts::SaveFileName(const QString&, const QString&, const QString&)
+QStringList ScriptedPrompts::OpenFileNames(const QString& title, const QString& filter)
 {
+    m_lastFileDialog = {title, filter, {}, {}};
+    if (m_script.empty() || m_script.front().StepType != Step::Type::Files) {
+        ADD_FAILURE() << "unexpected dialog picking files: " << title.toStdString();
+        return {};
+    }
+    const QStringList paths = m_script.front().Paths;
+    m_script.pop_front();
+    return paths;
+}
+
+QString ScriptedPrompts::SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath)
+{
+    m_lastFileDialog = {{}, filter, defaultSuffix, initialPath};
     if (m_script.empty() || m_script.front().StepType != Step::Type::File) {
         ADD_FAILURE() << "unexpected file dialog";
         return {};

@@ -22,29 +22,39 @@ public:
     void ExpectMessage(PromptKind kind, const QString& text, PromptAnswer answer = PromptAnswer::Ok);
     // The next file dialog: the path to answer (empty = cancelled).
     void ExpectFile(const QString& path);
+    // The next dialog that picks several files: the paths to answer (none = cancelled).
+    void ExpectFiles(const QStringList& paths);
     // The next modal dialog of ours, found by objectName; the script drives it and returns its result.
     void ExpectDialog(const QString& objectName, DialogScript script);
 
     PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) override;
     QString OpenFileName(const QString& filter) override;
+    QStringList OpenFileNames(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath) override;
     int RunDialog(QDialog& dialog) override;
 
     const QStringList& Shown() const { return m_shown; }
+    // The title, filter and proposed path of the last file dialog (those it has).
+    struct FileDialog {
+        QString Title, Filter, DefaultSuffix, InitialPath;
+    };
+    const FileDialog& LastFileDialog() const { return m_lastFileDialog; }
     bool Done() const { return m_script.empty(); }
     // Fails the test for every expectation left over.
     void VerifyDone();
 
 private:
     struct Step {
-        enum class Type { Message, File, Dialog } StepType;
+        enum class Type { Message, File, Files, Dialog } StepType;
         PromptKind Kind = PromptKind::Error;
         QString Text;
         PromptAnswer Answer = PromptAnswer::Ok;
         DialogScript Script;
+        QStringList Paths;
     };
     std::deque<Step> m_script;
     QStringList m_shown;
+    FileDialog m_lastFileDialog;
 };
 
 // Presses a button of a dialog by its objectName.

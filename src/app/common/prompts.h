@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -18,6 +19,8 @@ public:
     virtual PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) = 0;
     // An open dialog; empty when cancelled. The filter is in Qt's "Name (*.ext);;..." form.
     virtual QString OpenFileName(const QString& filter) = 0;
+    // An open dialog with that title where several files of one folder may be picked; empty when cancelled.
+    virtual QStringList OpenFileNames(const QString& title, const QString& filter) = 0;
     // A save dialog with the overwrite prompt on; empty when cancelled.
     virtual QString SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath) = 0;
     // A modal dialog of our own; its result (QDialog::Accepted or Rejected).

@@ -39,6 +39,11 @@ QString QtPrompts::OpenFileName(const QString& filter)
     return QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
 }
 
+QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filter);
+}
+
 QString QtPrompts::SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath)
 {
     QFileDialog dialog(m_parent, QString(), initialPath, filter);

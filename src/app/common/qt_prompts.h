@@ -13,6 +13,7 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
     PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) override;
     QString OpenFileName(const QString& filter) override;
+    QStringList OpenFileNames(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath) override;
     int RunDialog(QDialog& dialog) override;
 

@@ -196,6 +196,17 @@ void TMainForm::CreateActions()
             &TMainForm::ConfigurationSendToKavroExecute);
     connect(Action("ConfigurationGetFromKavro"), &QAction::triggered, this,
             &TMainForm::ConfigurationGetFromKavroExecute);
+    const auto siteAction = [this](const char* name, void (TMDIChild::*command)(), bool needsSelection) {
+        connect(Action(name), &QAction::triggered, this, [this, command, needsSelection] {
+            if (auto* doc = ActiveDocument();
+                doc && doc->Kind() == DocumentKind::Site && (!needsSelection || doc->HasSelectedSiteFile()))
+                (doc->*command)();
+        });
+    };
+    siteAction("WebSiteAddFile", &TMDIChild::AddFile, false);
+    siteAction("WebSiteExtractFile", &TMDIChild::ExtractFile, true);
+    siteAction("WebSiteViewFile", &TMDIChild::ViewFile, true);
+    siteAction("WebSiteRemoveFile", &TMDIChild::RemoveFile, true);
     connect(Action("WebSiteSendToKavro"), &QAction::triggered, this, &TMainForm::WebSiteSendToKavroExecute);
     connect(Action("WebSiteGetFromKavro"), &QAction::triggered, this, &TMainForm::WebSiteGetFromKavroExecute);
     connect(Action("ToolsOptions"), &QAction::triggered, this, &TMainForm::ToolsOptionsExecute);
@@ -472,6 +483,10 @@ bool TMainForm::OpenFile(const QString& path)
         return false;
     }
     child->Open(path);
+    if (child->OpenFailed()) {
+        delete child;
+        return false;
+    }
     AddDocument(child);
     return true;
 }

@@ -25,6 +25,7 @@ class DeviceLocator;
 namespace qvs::app {
 
 class DocumentRegistry;
+class ISiteTransfer;
 class IOptionsAccess;
 class IPrompts;
 class TInfoMessage;
@@ -68,6 +69,11 @@ public:
     bool OpenFile(const QString& path);
     // A new document of that kind named "noname" + counter; null when the kind has no window yet.
     TMDIChild* NewDocument(DocumentKind kind);
+
+    // The web-site transfer that documents created from now on send and get through (none: they
+    // do not send or get). Not owned.
+    void SetSiteTransfer(ISiteTransfer* transfer) { m_siteTransfer = transfer; }
+    ISiteTransfer* SiteTransfer() const { return m_siteTransfer; }
 
     // The exchanges, as callers see them; each calls back on the user-interface thread.
     using ReplyHandler = std::function<void(const ExchangeReply&)>;
@@ -164,6 +170,7 @@ private:
     TfrmVersion* m_frmVersion = nullptr;
     TfrmNoFeature* m_frmNoFeature = nullptr;
     TInfoMessage* m_info = nullptr;
+    ISiteTransfer* m_siteTransfer = nullptr;
 };
 
 }  // namespace qvs::app

@@ -24,6 +24,8 @@ public:
     // In the order the main window knows them.
     virtual void New(const QString& fileName) = 0;
     virtual void Open(const QString& path) = 0;
+    // True when Open could not take the file in (it has said why); the main window then drops the document.
+    virtual bool OpenFailed() const { return false; }
     virtual bool GetFromKavro(const TDeviceData& device) = 0;
     virtual bool UpdateFile() = 0;
     virtual bool Save();
@@ -43,6 +45,12 @@ public:
     virtual void AddTag() {}
     virtual void EditTag() {}
     virtual void RemoveTag() {}
+
+    // The file actions of a web-site document.
+    virtual void AddFile() {}
+    virtual void ExtractFile() {}
+    virtual void ViewFile() {}
+    virtual void RemoveFile() {}
 
 signals:
     // Saved state, caption or selection changed: the main window updates its actions.

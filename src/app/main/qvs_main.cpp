@@ -6,6 +6,7 @@
 #include "main/main_window.h"
 #include "options/options_access.h"
 #include "common/qt_prompts.h"
+#include "site/site_documents.h"
 #include "device_list_model.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
@@ -92,6 +93,7 @@ int main(int argc, char* argv[])
             MainFormParts{prompts, documents, options, locator, std::make_unique<qvs::GatewayExchange>()});
         prompts.SetParent(mainForm.get());
         RegisterModbusDocuments(documents, prompts, *mainForm);
+        RegisterSiteDocuments(documents, *mainForm);
         mainForm->showMaximized();
         splash->finish(mainForm.get());
         splash->deleteLater();
