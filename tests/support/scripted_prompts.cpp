@@ -37,9 +37,8 @@ void ScriptedPrompts::ExpectFile(const QString& path)
 
 void ScriptedPrompts::ExpectFiles(const QStringList& paths)
 {
-    Step step{Step::Type::Files, PromptKind::Error, paths.join(", "), PromptAnswer::Ok, {}};
-    step.Paths = paths;
-    m_script.push_back(std::move(step));
+    // The paths travel as lines of the step's text.
+    m_script.push_back({Step::Type::Files, PromptKind::Error, paths.join('\n'), PromptAnswer::Ok, {}});
 }
 
 void ScriptedPrompts::ExpectDialog(const QString& objectName, DialogScript script)
@@ -73,7 +72,8 @@ QStringList ScriptedPrompts::OpenFileNames(const QString& title, const QString& 
         ADD_FAILURE() << "unexpected dialog picking files: " << title.toStdString();
         return {};
     }
-    const QStringList paths = m_script.front().Paths;
+    const QString text = m_script.front().Text;
+    const QStringList paths = text.isEmpty() ? QStringList() : text.split('\n');
     m_script.pop_front();
     return paths;
 }

@@ -50,7 +50,6 @@ private:
         QString Text;
         PromptAnswer Answer = PromptAnswer::Ok;
         DialogScript Script;
-        QStringList Paths;
     };
     std::deque<Step> m_script;
     QStringList m_shown;
