@@ -229,6 +229,7 @@ const std::vector<SiteSubcommand>& SiteSubcommands()
         {"extract", RunExtract, kExtractSynopsis, "write one file of the package to disk"},
         {"rm", RunRm, kRmSynopsis, "remove files (all or none)"},
         {"check", RunCheck, kCheckSynopsis, "check that the file is a sound package"},
+        // Sub-commands in files of their own (such as the FTP transfer's) join as one row each.
     };
     return table;
 }
