@@ -54,8 +54,8 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     : QDialog(parent),
       m_flavour(flavour),
       m_errorBox(std::move(errorBox)),
-      m_runner(runner),
-      m_config(std::make_shared<TKavroConfig>(ClearedConfig(flavour)))
+      m_config(std::make_shared<TKavroConfig>(ClearedConfig(flavour))),
+      m_runner(runner)
 {
     setObjectName(QString("TfrmTransfer%1Config").arg(transfer::FlavourWord(flavour)));
     setModal(true);
