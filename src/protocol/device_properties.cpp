@@ -108,20 +108,39 @@ NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target
     return read;
 }
 
-GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target, const PropsStatus& status)
+AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget& target,
+                                    const PropsStatus& status)
 {
     Session session(exchange, target, status);
-    GeneralRead read;
+    AdminPasswordRead read;
+    const ExchangeReply reply = session.Send("GETADMIN", texts::kGettingUserData);
+    read.Answered = reply.Ok;
+    if (!reply.Ok) {
+        read.Errors.push_back(texts::kNoResponse);
+        return read;
+    }
     try {
-        ExchangeReply reply = session.Send("GETADMIN", texts::kGettingUserData);
-        if (!reply.Ok) {
-            read.Errors.push_back(texts::kNoResponse);
-            return read;
-        }
         if (reply.Reply.IsName("ADMIN"))
             read.AdminPassword = reply.Reply.GetString("PWD", "");
+    } catch (const QProtError& error) {
+        read.Errors.push_back(error.what());
+    }
+    return read;
+}
 
-        reply = session.Send("GETUSER", texts::kGettingUserData);
+GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target, const PropsStatus& status)
+{
+    GeneralRead read;
+    const AdminPasswordRead admin = ReadAdminPassword(exchange, target, status);
+    read.AdminPassword = admin.AdminPassword;
+    read.Errors = admin.Errors;
+    if (!admin.Answered || !admin.Errors.empty()) {
+        read.Aborted = admin.Answered;
+        return read;
+    }
+    Session session(exchange, target, status);
+    try {
+        ExchangeReply reply = session.Send("GETUSER", texts::kGettingUserData);
         if (!reply.Ok) {
             read.Errors.push_back(texts::kNoResponse);
             return read;

@@ -82,6 +82,15 @@ struct GeneralRead {
 GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target,
                               const PropsStatus& status = {});
 
+// GETADMIN alone, as the user and administrator changes check the typed password against it.
+struct AdminPasswordRead {
+    bool Answered = false;
+    std::optional<std::string> AdminPassword;  // as in GeneralRead
+    std::vector<std::string> Errors;
+};
+AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget& target,
+                                    const PropsStatus& status = {});
+
 // The outcome of one write: Done with its information text, or the errors to show in order
 // (the exchange's own message first when no answer came).
 struct PropsResult {
