@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace qvs::app {
 
 namespace {
@@ -61,6 +63,7 @@ TEditIPAddr::TEditIPAddr(QWidget* parent) : QFrame(parent)
 
 QString TEditIPAddr::Text()
 {
+    Pull(m_rules.CurrentCaret().Box);
     const QString text = QString::fromStdString(m_rules.Text());
     Push(false);
     return text;
@@ -76,6 +79,7 @@ std::optional<QString> TEditIPAddr::SetText(const QString& text)
 
 IPAddressCheck TEditIPAddr::IsValid()
 {
+    Pull(m_rules.CurrentCaret().Box);
     const IPAddressCheck check = m_rules.IsValid();
     Push(false);
     return check;
@@ -91,10 +95,9 @@ int TEditIPAddr::BoxIndex(QObject* object) const
 
 bool TEditIPAddr::HasFocusInside() const
 {
-    for (QLineEdit* box : m_boxes)
-        if (box->hasFocus())
-            return true;
-    return false;
+    // The window's focus widget, so that an inactive window keeps its place too.
+    const QWidget* focused = window()->focusWidget();
+    return std::find(m_boxes.begin(), m_boxes.end(), focused) != m_boxes.end();
 }
 
 void TEditIPAddr::Pull(int box)
@@ -123,7 +126,7 @@ void TEditIPAddr::Push(bool focus)
     }
     const Rules::Caret& caret = m_rules.CurrentCaret();
     QLineEdit* edit = m_boxes[static_cast<size_t>(caret.Box)];
-    if ((focus || hadFocus) && !edit->hasFocus())
+    if ((focus || hadFocus) && window()->focusWidget() != edit)
         edit->setFocus(Qt::OtherFocusReason);
     if (caret.SelectionLength > 0)
         edit->setSelection(caret.SelectionStart, caret.SelectionLength);
