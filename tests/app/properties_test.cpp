@@ -202,6 +202,11 @@ TEST_F(PropertiesTest, OpeningFillsTheNetworkAndTheOtherPagesAreReadOnceWhenShow
         ShowPage(dialog, Page::NetworkPage);
         ShowPage(dialog, Page::UsersPage);
         EXPECT_EQ(Find<QLineEdit>(dialog, "txtUsername")->text(), "operator");
+        for (const char* name : {"txtUserPassword", "txtUserRetypePassword", "txtAdminPassword", "txtAdminRetypePassword"}) {
+            EXPECT_EQ(Find<QLineEdit>(dialog, name)->echoMode(), QLineEdit::Password) << name;
+            EXPECT_EQ(Find<QLineEdit>(dialog, name)->maxLength(), 20) << name;
+        }
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtUsername")->maxLength(), 20);
 
         // DHCP on disables the address fields with their labels, and the DNS fields.
         Tick(dialog, "chkEnableDHCP", true);

@@ -5,6 +5,7 @@
 #include "common/gateway_runner.h"
 #include "common/info_message.h"
 #include "common/prompts.h"
+#include "common/widget_building.h"
 #include "device/password_dialog.h"
 #include "device_locator.h"
 #include "gateway_models.h"
@@ -35,13 +36,9 @@ std::string S(const QString& text) { return text.toLatin1().toStdString(); }
 
 QLineEdit* Field(QWidget* parent, const char* name, bool password = false)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setMaxLength(kFieldLength);
-    if (password) {
-        field->setEchoMode(QLineEdit::Password);
-        field->setStyleSheet("lineedit-password-character: 42");
-    }
+    QLineEdit* field = widgets::Field(parent, name, kFieldLength);
+    if (password)
+        widgets::MaskWithStars(field);
     return field;
 }
 
