@@ -198,6 +198,8 @@ TEST_F(PropertiesTest, OpeningFillsTheNetworkAndTheOtherPagesAreReadOnceWhenShow
         EXPECT_EQ(Find<QLineEdit>(dialog, "txtUsername")->text(), "");
 
         ShowPage(dialog, Page::DateTimePage);
+        // The read done, the page's first field has the focus.
+        EXPECT_TRUE(Find<QWidget>(dialog, "dteDate")->isAncestorOf(dialog.focusWidget()));
         ShowPage(dialog, Page::UsersPage);
         ShowPage(dialog, Page::NetworkPage);
         ShowPage(dialog, Page::UsersPage);
