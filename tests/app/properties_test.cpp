@@ -262,9 +262,11 @@ TEST_F(PropertiesTest, NetworkChecksComeFirstAndARefusedPasswordStillCloses)
     EXPECT_TRUE(Open([&](TfrmProperties& dialog) {
         auto* ip = Find<TEditIPAddr>(dialog, "txtIPAddress");
         ASSERT_FALSE(ip->SetText("10.77.0.0"));
+        ShowPage(dialog, Page::LogPage);  // OK on another page checks the network too
         Prompts.ExpectMessage(PromptKind::Error, "Not valid IP Address.");
         Press(dialog, "btnOk");
         EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Find<QTabWidget>(dialog, "pgcProperties")->currentIndex(), Page::NetworkPage);
         EXPECT_EQ(dialog.focusWidget(), ip->Box(0));
 
         ASSERT_FALSE(ip->SetText("10.77.0.44"));

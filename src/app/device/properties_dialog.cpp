@@ -489,6 +489,8 @@ void TfrmProperties::ConfigureNetwork()
         using Field = NetworkCheckFailure::Field;
         TEditIPAddr* fields[] = {m_txtIPAddress, m_txtGateway, m_txtFstDns, m_txtSndDns};
         const Field order[] = {Field::IPAddress, Field::Gateway, Field::FstDns, Field::SndDns};
+        // OK may be pressed on another page: the failing field is shown before it gets the focus.
+        m_pages->setCurrentIndex(NetworkPage);
         for (size_t i = 0; i < std::size(order); ++i)
             if (order[i] == failure->Focus)
                 fields[i]->setFocus();
