@@ -24,6 +24,8 @@ inline constexpr const char* kNotConfirmed = "Nothing was sent.";
 inline constexpr const char* kFileExists = "%s already exists; add --force to replace it.";
 inline constexpr const char* kStopped = "Stopped before the next step.";
 inline constexpr const char* kWritten = "Written %s (%d tags).";
+inline constexpr const char* kFieldTooLong = "--%s takes at most %s characters, as the properties dialog does.";
+inline constexpr const char* kNotADateTime = "Not a date and time of the form YYYY-MM-DD hh:mm:ss: %s";
 inline constexpr const char* kNotValidAsIs = "warning: the configuration read does not pass validation: %s";
 
 

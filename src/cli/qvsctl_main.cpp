@@ -5,6 +5,7 @@
 #include "command_get.h"
 #include "command_kvr.h"
 #include "command_packet.h"
+#include "command_props.h"
 #include "command_remote.h"
 #include "command_send.h"
 #include "command_setnet.h"
@@ -28,6 +29,7 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
         {"discover", {qvs::cli::RunDiscoverCommand, "search the local networks for gateways"}},
         {"kvr", {qvs::cli::RunKvrCommand, "show or check a kvr configuration file"}},
         {"packet", {qvs::cli::RunPacketCommand, "build or read a QProt packet"}},
+        {"props", {qvs::cli::RunPropsCommand, "read or change a gateway's network, users, clock and log"}},
         {"remote", {qvs::cli::RunRemoteCommand, "ask one gateway by host or address, print its device-list row"}},
         {"setnet", {qvs::cli::RunSetnetCommand, "give a gateway its network data over UDP"}},
         {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway"}},

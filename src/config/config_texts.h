@@ -89,3 +89,19 @@ inline constexpr const char* kDF1InvalidRetryInterval = "The time between retrie
 inline constexpr const char* kDF1InvalidAddress = "The E-mail Address is not valid.";
 
 }  // namespace qvs::texts
+
+// The IP-address entry control and the network data of a device.
+namespace qvs::texts {
+
+inline constexpr const char* kIPAddressPieces = "IPAddress must include 4 pieces of length 1..3. IPAddressString[%s]";
+inline constexpr const char* kIPAddressLeadingZero = "Leading zero not allowed. IPAddressString[%s]";
+inline constexpr const char* kIPAddressIllegalSymbols = "%s. IPAddressString[%s]";
+inline constexpr const char* kIPAddressIllegalSymbolsReason = "IP Address contains illegal symbols";
+// Two blanks before the bracket word, as the control has always written it.
+inline constexpr const char* kIPAddressRange = "Triplets must be of range 0..255  IPAddressString[%s]";
+
+inline constexpr const char* kNotValidIPAddress = "Not valid IP Address.";
+inline constexpr const char* kNotValidGatewayAddress = "Not valid Gateway Address.";
+inline constexpr const char* kNotValidDnsAddress = "Not valid DNS Server Address.";
+
+}  // namespace qvs::texts

@@ -25,6 +25,27 @@ inline constexpr const char* kUdpPortFallback =
     "found, gateways that answer only to port 998 are not.\r\n"
     "To use port 998, close the program that holds it or give QVS the right to use it.";
 
+// Device properties: the information text of each command and the results.
+inline constexpr const char* kGettingNetwork = "Getting Kavro Network Parameters...";
+inline constexpr const char* kGettingLog = "Getting Log Configuration...";
+inline constexpr const char* kGettingUserData = "Getting User Data from Device...";
+inline constexpr const char* kGettingDateTime = "Getting current Date and Time from Device...";
+inline constexpr const char* kSettingNetwork = "Setting Device Network Configuration...";
+inline constexpr const char* kResettingDevice = "Resetting Device...";
+inline constexpr const char* kSettingUser = "Setting Standard User Data...";
+inline constexpr const char* kSettingAdmin = "Setting Administrator Data...";
+inline constexpr const char* kSettingDateTime = "Setting Date and Time...";
+inline constexpr const char* kSettingLog = "Setting Log Configuration...";
+inline constexpr const char* kNewPasswordsDoNotMatch = "Passwords do not match.";
+inline constexpr const char* kEmptyUsername = "An empty Username will disable Authentication.";
+inline constexpr const char* kNotValidPassword = "Not valid Password.";
+inline constexpr const char* kUserConfigured = "User Data successfully configured.";
+inline constexpr const char* kAdminConfigured = "Administrator Data successfully configured.";
+inline constexpr const char* kDateTimeConfigured = "Date and Time successfully configured.";
+inline constexpr const char* kLogRangeError = "Error";
+inline constexpr const char* kLogConfigured = "Log Configuration sent.";
+inline constexpr const char* kNoLogging = "No Logging capabilities in Device.";
+
 // Device list headers; the last three columns are not shown.
 inline constexpr const char* kDeviceListHeaders[12] = {
     "Device", "Host", "MAC", "Version", "DHCP", "IP Address", "Netmask", "Gateway",

@@ -136,4 +136,47 @@ inline constexpr const char* kBadFTPAuth = "Must provide a User and Password for
 inline constexpr const char* kAboutCaption = "About QVS";
 inline constexpr const char* kAboutName = "Kavro Configuration Manager (QVS)";
 
+// Device Properties
+inline constexpr const char* kPropertiesDialogCaption = "Device Properties";
+inline constexpr const char* kPageNetwork = "Network";
+inline constexpr const char* kPageUsers = "Users && Passwords";
+inline constexpr const char* kPageDateTime = "Date && Time";
+inline constexpr const char* kPageLog = "Log";
+inline constexpr const char* kLabelDevice = "Device";
+inline constexpr const char* kLabelMAC = "MAC";
+inline constexpr const char* kLabelFirmware = "Firmware Version";
+inline constexpr const char* kLabelHostname = "Host name";
+inline constexpr const char* kEnableDHCP = "Enable DHCP";
+inline constexpr const char* kLabelIP = "IP";
+inline constexpr const char* kLabelNetmask = "Netmask";
+inline constexpr const char* kLabelGateway = "Gateway";
+inline constexpr const char* kLabelFstDns = "Preferred DNS Server";
+inline constexpr const char* kLabelSndDns = "Alternative DNS Server";
+inline constexpr const char* kGroupStandardUser = "Standard User";
+inline constexpr const char* kGroupAdministrator = "Administrator";
+inline constexpr const char* kStandardUserText =
+    "The standard user is the only user that has access to the Kavro's Web Site. You can change the standard "
+    "Username and its Password.";
+inline constexpr const char* kAdministratorText =
+    "Be sure not to forget the admin password, or you will have to change it locally using the Serial Command "
+    "Console.";
+inline constexpr const char* kLabelUsername = "Username";
+inline constexpr const char* kLabelNewPassword = "New Password";
+inline constexpr const char* kLabelRetypePassword = "Retype Password";
+inline constexpr const char* kSetUser = "Set &User";
+inline constexpr const char* kLabelAdminPassword = "New Password for \"admin\"";
+inline constexpr const char* kLabelAdminRetype = "Retype Password for \"admin\"";
+inline constexpr const char* kSetAdministrator = "Set &Administrator";
+inline constexpr const char* kDateTimeText =
+    "The Date and Time feature permits Kavro to send the Alarm E-Mails with the correct values within the "
+    "Message Body.";
+inline constexpr const char* kLabelKavroDate = "Current Kavro Date";
+inline constexpr const char* kLabelKavroTime = "Current Kavro Time";
+inline constexpr const char* kSetDateTime = "Set &Date and Time";
+inline constexpr const char* kNow = "Now";
+inline constexpr const char* kLogEnabled = "Enabled";
+inline constexpr const char* kLabelLogInterval = "Log Interval [seconds] (10..3600)";
+inline constexpr const char* kLabelLogCount = "Tags logged (from first tag) (0..16)";
+inline constexpr const char* kSetLogData = "Set Log Data";
+
 }  // namespace qvs::app::texts

@@ -8,6 +8,7 @@
 #include "device_locator.h"
 #include "main/document_registry.h"
 #include "dscpkt.h"
+#include "gateway_models.h"
 #include "common/info_message.h"
 #include "main/mdi_child.h"
 #include "main/new_file_dialog.h"
@@ -15,6 +16,7 @@
 #include "options/options_access.h"
 #include "options/options_dialog.h"
 #include "device/password_dialog.h"
+#include "device/properties_dialog.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "remote_search.h"
@@ -77,6 +79,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmVersion = new TfrmVersion(this);
     m_frmNoFeature = new TfrmNoFeature(this);
     m_info = new TInfoMessage(this);
+    m_frmProperties = new TfrmProperties({m_prompts, *m_runner, m_locator, *m_frmPassword, *m_info}, this);
 
     m_frmSearchRemote->SetSearch([this](const QString& typed,
                                         std::function<void(std::optional<TDeviceData>)> done) {
@@ -180,6 +183,7 @@ void TMainForm::CreateActions()
     connect(Action("DevicesSearchLocal"), &QAction::triggered, this, &TMainForm::DevicesSearchLocalExecute);
     connect(Action("DevicesSearchRemote"), &QAction::triggered, this, &TMainForm::DevicesSearchRemoteExecute);
     connect(Action("DevicesConnect"), &QAction::triggered, this, &TMainForm::DevicesConnectExecute);
+    connect(Action("DevicesProperties"), &QAction::triggered, this, &TMainForm::DevicesPropertiesExecute);
     connect(Action("ConfigurationAddTag"), &QAction::triggered, this, [this] {
         if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()))
             doc->AddTag();
@@ -652,6 +656,33 @@ void TMainForm::DevicesConnectExecute()
             Action("DevicesConnect")->setChecked(false);
         ActionListUpdate();
         emit ConnectFinished(connected);
+    });
+}
+
+void TMainForm::DevicesPropertiesExecute()
+{
+    const int row = SelectedDeviceRow();
+    if (row < 0 || m_runner->Busy() || m_frmProperties->Busy()) {
+        emit PropertiesFinished(false);
+        return;
+    }
+    TDeviceData record = m_devicesModel->Device(row);
+    record.DHCP = record.DHCP || record.IP == kZeroAddress;
+    if (IsNotManageableModel(record.Version)) {
+        m_frmVersion->SetMessage(QString(texts::kNotManageable) + texts::kSupportEmail,
+                                 texts::kDeviceVersion + Q(record.Version));
+        m_prompts.RunDialog(*m_frmVersion);
+        emit PropertiesFinished(false);
+        return;
+    }
+    QPointer<TMainForm> self(this);
+    m_frmProperties->Initialize(record, [self](bool ok) {
+        if (!self)
+            return;
+        if (ok)
+            self->m_prompts.RunDialog(*self->m_frmProperties);
+        self->ActionListUpdate();
+        emit self->PropertiesFinished(ok);
     });
 }
 

@@ -35,6 +35,7 @@ class TfrmNewFile;
 class TfrmNoFeature;
 class TfrmOptions;
 class TfrmPassword;
+class TfrmProperties;
 class TfrmSearchRemote;
 class TfrmVersion;
 
@@ -96,6 +97,7 @@ public:
     TfrmAbout& AboutDialog() const { return *m_frmAbout; }
     TfrmVersion& VersionDialog() const { return *m_frmVersion; }
     TfrmNoFeature& NoFeatureDialog() const { return *m_frmNoFeature; }
+    TfrmProperties& PropertiesDialog() const { return *m_frmProperties; }
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
     GatewayRunner& Runner() { return *m_runner; }
@@ -111,6 +113,8 @@ signals:
     void ConnectFinished(bool connected);
     void LocalSearchFinished();
     void RemoteSearchFinished(bool found);
+    // The properties action ended; shown tells whether the dialog was shown.
+    void PropertiesFinished(bool shown);
 
 protected:
     bool event(QEvent* event) override;
@@ -133,6 +137,7 @@ private:
     void DevicesSearchLocalExecute();
     void DevicesSearchRemoteExecute();
     void DevicesConnectExecute();
+    void DevicesPropertiesExecute();
     void ConfigurationSendToKavroExecute();
     void ConfigurationGetFromKavroExecute();
     void WebSiteSendToKavroExecute();
@@ -169,6 +174,7 @@ private:
     TfrmAbout* m_frmAbout = nullptr;
     TfrmVersion* m_frmVersion = nullptr;
     TfrmNoFeature* m_frmNoFeature = nullptr;
+    TfrmProperties* m_frmProperties = nullptr;
     TInfoMessage* m_info = nullptr;
     ISiteTransfer* m_siteTransfer = nullptr;
 };
