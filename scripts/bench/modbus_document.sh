@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times the Modbus document window with 128 tags: a kvr file opened into a new window, the window
-# saved, the window filled from a whole-configuration record. Uses a release build in
+# Times the configuration document windows (Modbus, Hostlink, DF1) with 128 tags each: a kvr file
+# opened into a new window, the window saved, the window filled from a whole-configuration record. Uses a release build in
 # build/release (made when missing) and the offscreen platform. Prints medians and maxima in ms.
 #   RUNS  runs per step (default 20)
 set -euo pipefail
@@ -16,8 +16,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 includes=()
 for d in src/*/; do includes+=("-I$d"); done
-libs=()
-for l in app config options protocol; do libs+=("$build/src/$l/libqvs_$l.a"); done
+libs=("$build/src/app/libqvs_app.a" "$build/src/app/libqvs_app_transfer.a")
+for l in transfer config options protocol; do libs+=("$build/src/$l/libqvs_$l.a"); done
 # shellcheck disable=SC2046
 c++ -O2 -std=c++20 -fPIC "${includes[@]}" scripts/bench/modbus_document_bench.cpp "${libs[@]}" \
   $(pkg-config --cflags --libs Qt6Widgets Qt6Network Qt6Gui Qt6Core libcurl) -o "$dir/bench"

@@ -1,12 +1,17 @@
-// Times the Modbus document window with 128 tags: opening a kvr file into a new window, saving
-// it, and filling the window (its tag grid included) from a whole-configuration record.
+// Times the configuration document windows (Modbus, Hostlink, DF1) with 128 tags each: opening a
+// kvr file into a new window, saving it, and filling the window (its tag grid included) from a
+// whole-configuration record.
 // Usage: modbus_document_bench RUNS FOLDER
-#include "email_dialog.h"
-#include "input_integer_dialog.h"
-#include "internal_tags_dialog.h"
-#include "modbus_config_window.h"
-#include "modbus_tags_dialog.h"
-#include "prompts.h"
+#include "common/prompts.h"
+#include "config/df1_config_window.h"
+#include "config/df1_tags_dialog.h"
+#include "config/email_dialog.h"
+#include "config/hostlink_config_window.h"
+#include "config/hostlink_tags_dialog.h"
+#include "config/input_integer_dialog.h"
+#include "config/internal_tags_dialog.h"
+#include "config/modbus_config_window.h"
+#include "config/modbus_tags_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace qvs;
@@ -40,23 +46,38 @@ public:
     int RunDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
-TModbusKavroConfig Record()
+// 128 float tags with write limits, alarm and scale: the widest rows.
+template <class Config>
+Config Record()
 {
-    TModbusKavroConfig config;
+    Config config;
     config.BaudRate = 2;
     config.ScanTime = 100;
     config.MessageTimeout = 1000;
-    config.PacketTimeout = 4;
+    if constexpr (std::is_same_v<Config, TModbusKavroConfig>) config.PacketTimeout = 4;
+    if constexpr (std::is_same_v<Config, TDF1KavroConfig>) config.DataBits = 8;
     config.Email.Timeout = 20;
     config.Email.Retries = 5;
     config.Email.RetryInterval = 10;
     config.TagCount = kMaxTags;
     for (int i = 0; i < kMaxTags; ++i) {
-        TModbusTagConfig& tag = config.Tags[static_cast<std::size_t>(i)];
+        auto& tag = config.Tags[static_cast<std::size_t>(i)];
         tag.Name = "TAG" + std::to_string(i);
-        tag.UnitId = 1 + i % 10;
-        tag.TagType = kModbusFloat;
-        tag.Address = i + 1;
+        if constexpr (std::is_same_v<Config, TModbusKavroConfig>) {
+            tag.UnitId = 1 + i % 10;
+            tag.TagType = kModbusFloat;
+            tag.Address = i + 1;
+        } else if constexpr (std::is_same_v<Config, THostlinkKavroConfig>) {
+            tag.UnitId = i % 10;
+            tag.TagType = kTypeFloat;
+            tag.RegisterTable = 5;
+            tag.Address = i + 1;
+        } else {
+            tag.TagType = kTypeFloat;
+            tag.FileType = 5;
+            tag.FileNumber = 8;
+            tag.WordNumber = i;
+        }
         tag.WriteLimits = true;
         tag.WriteMin.AsFloat = -0.5f;
         tag.WriteMax.AsFloat = 100.25f;
@@ -88,6 +109,41 @@ Figures Time(int runs, const std::function<void()>& step)
     return {ms[ms.size() / 2], ms.back()};
 }
 
+template <class Window, class Tools, class Config>
+bool Bench(const char* flavour, int runs, SilentPrompts& prompts, const Tools& tools, const Config& record)
+{
+    {
+        Window writer(prompts, tools);
+        writer.New("bench.kvr");
+        writer.SetAllConfig(record);
+        if (!writer.SaveAs()) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(prompts.Path));
+            return false;
+        }
+    }
+
+    std::unique_ptr<Window> opened;
+    const Figures open = Time(runs, [&] {
+        opened = std::make_unique<Window>(prompts, tools);
+        opened->Open(prompts.Path);
+    });
+    const int rows = opened->template findChild<QTreeWidget*>("lstTags")->topLevelItemCount();
+
+    const Figures save = Time(runs, [&] {
+        if (!opened->UpdateFile()) std::fprintf(stderr, "save failed\n");
+    });
+
+    Window filled(prompts, tools);
+    filled.New("noname1.kvr");
+    const Figures fill = Time(runs, [&] { filled.SetAllConfig(record); });
+
+    std::printf("%s tags=%d runs=%d prompts=%d\n", flavour, rows, runs, prompts.Messages);
+    std::printf("  open_kvr_into_window_ms median=%.2f max=%.2f\n", open.Median, open.Max);
+    std::printf("  save_window_ms          median=%.2f max=%.2f\n", save.Median, save.Max);
+    std::printf("  fill_from_record_ms     median=%.2f max=%.2f\n", fill.Median, fill.Max);
+    return rows == kMaxTags && prompts.Messages == 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -101,40 +157,19 @@ int main(int argc, char* argv[])
     SilentPrompts prompts;
     prompts.Path = QString::fromLocal8Bit(argv[2]) + "/bench.kvr";
     TfrmInternalTags picker;
-    TfrmModbusTags editor(prompts, picker);
+    TfrmModbusTags modbusEditor(prompts, picker);
+    TfrmHostlinkTags hostlinkEditor(prompts, picker);
+    TfrmDF1Tags df1Editor(prompts, picker);
     TfrmInputInteger inputInteger(prompts);
     TfrmEmail email(prompts);
-    const TModbusDocumentTools tools{editor, inputInteger, email, {}, {}, {}};
-    const TModbusKavroConfig record = Record();
 
-    {
-        TMDIModbusConfig writer(prompts, tools);
-        writer.New("bench.kvr");
-        writer.SetAllConfig(record);
-        if (!writer.SaveAs()) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(prompts.Path));
-            return 1;
-        }
-    }
-
-    std::unique_ptr<TMDIModbusConfig> opened;
-    const Figures open = Time(runs, [&] {
-        opened = std::make_unique<TMDIModbusConfig>(prompts, tools);
-        opened->Open(prompts.Path);
-    });
-    const int rows = opened->findChild<QTreeWidget*>("lstTags")->topLevelItemCount();
-
-    const Figures save = Time(runs, [&] {
-        if (!opened->UpdateFile()) std::fprintf(stderr, "save failed\n");
-    });
-
-    TMDIModbusConfig filled(prompts, tools);
-    filled.New("noname1.kvr");
-    const Figures fill = Time(runs, [&] { filled.SetAllConfig(record); });
-
-    std::printf("tags=%d runs=%d prompts=%d\n", rows, runs, prompts.Messages);
-    std::printf("open_kvr_into_window_ms median=%.2f max=%.2f\n", open.Median, open.Max);
-    std::printf("save_window_ms          median=%.2f max=%.2f\n", save.Median, save.Max);
-    std::printf("fill_from_record_ms     median=%.2f max=%.2f\n", fill.Median, fill.Max);
-    return rows == kMaxTags && prompts.Messages == 0 ? 0 : 1;
+    bool ok = Bench<TMDIModbusConfig>("modbus", runs, prompts,
+                                      TModbusDocumentTools{modbusEditor, inputInteger, email, {}, {}, {}},
+                                      Record<TModbusKavroConfig>());
+    ok = Bench<TMDIHostlinkConfig>("hostlink", runs, prompts,
+                                   THostlinkDocumentTools{hostlinkEditor, inputInteger, email, {}, {}, {}},
+                                   Record<THostlinkKavroConfig>()) && ok;
+    ok = Bench<TMDIDF1Config>("df1", runs, prompts, TDF1DocumentTools{df1Editor, inputInteger, email, {}, {}, {}},
+                              Record<TDF1KavroConfig>()) && ok;
+    return ok ? 0 : 1;
 }

@@ -13,7 +13,6 @@ inline constexpr const char* kOverwriteQuestion =
 inline constexpr const char* kNoFeature =
     "The Kavro connected to QVS could not support one feature provided by this application, "
     "though it will configured appropriately. The non-supported feature is the following ";
-inline constexpr const char* kNoFeatureAuthRelay = "SMTP relay not authenticated";
 
 // qvsctl's own.
 inline constexpr const char* kNotManageable = "%s: firmware %s is not manageable (-SN); it cannot be configured.";

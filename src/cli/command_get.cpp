@@ -4,8 +4,9 @@
 #include "cli_texts.h"
 #include "command_line.h"
 #include "command_send.h"
-#include "flavour_content.h"
+#include "config_flavours.h"
 #include "gateway_check.h"
+#include "make_config_content.h"
 #include "text_format.h"
 #include "transfer_progress.h"
 #include "transfer_report.h"
@@ -13,7 +14,9 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <memory>
 #include <string>
+#include <variant>
 
 namespace qvs::cli {
 
@@ -53,35 +56,35 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
         return *refused;
 
-    return WithFlavourContent(static_cast<ConfigFlavour>(device.Flavour), [&](auto& content) -> int {
-        using Record = decltype(content.GetAllConfig());
-        auto record = std::make_unique<Record>();
-        TransferProgress progress(out, WritesToTerminal(out));
-        InterruptStop stop;
-        transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
-        const auto result = transfer.Get(*record);
-        progress.Finish();
-        if (!result.Completed())
-            return ReportTransfer(result, err);  // nothing is written from a partial get
+    const auto flavour = static_cast<ConfigFlavour>(device.Flavour);
+    auto record = std::make_unique<TKavroConfig>(ClearedKavroConfig(flavour));
+    TransferProgress progress(out, WritesToTerminal(out));
+    InterruptStop stop;
+    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
+    const auto result = std::visit([&](auto& typed) { return transfer.Get(typed); }, *record);
+    progress.Finish();
+    if (!result.Completed())
+        return ReportTransfer(result, err);  // nothing is written from a partial get
 
-        const QFileInfo info(path);
-        content.New(info.fileName().toStdString(), info.absolutePath().toStdString());
-        content.SetAllConfig(*record);
-        if (const auto failure = content.Validate())
-            err << CliLine(FormatText(texts::kNotValidAsIs, failure->Message));
-        IniStore store;
-        content.SetFileVersion(store);
-        content.SetFileFromCOM(store);
-        content.SetFileFromEMAIL(store);
-        content.SetFileFromTAGS(store);
-        const auto saved = store.Save(path.toStdString());
-        if (!saved) {
-            err << CliLine(saved.Error);
-            return kExitRefused;
-        }
-        out << CliLine(FormatText(texts::kWritten, {path.toStdString(), std::to_string(record->TagCount)}));
-        return kExitOk;
-    });
+    const QFileInfo info(path);
+    const auto content = MakeConfigContent(flavour);
+    content->New(info.fileName().toStdString(), info.absolutePath().toStdString());
+    SetAllConfigOf(*content, *record);
+    if (const auto failure = content->Validate())
+        err << CliLine(FormatText(texts::kNotValidAsIs, failure->Message));
+    IniStore store;
+    content->SetFileVersion(store);
+    content->SetFileFromCOM(store);
+    content->SetFileFromEMAIL(store);
+    content->SetFileFromTAGS(store);
+    const auto saved = store.Save(path.toStdString());
+    if (!saved) {
+        err << CliLine(saved.Error);
+        return kExitRefused;
+    }
+    const int tagCount = std::visit([](const auto& typed) { return typed.TagCount; }, *record);
+    out << CliLine(FormatText(texts::kWritten, {path.toStdString(), std::to_string(tagCount)}));
+    return kExitOk;
 }
 
 }  // namespace qvs::cli

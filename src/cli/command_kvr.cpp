@@ -2,14 +2,9 @@
 
 #include "cli_exit_codes.h"
 #include "command_line.h"
+#include "config_flavours.h"
 #include "config_texts.h"
-#include "df1_config_content.h"
-#include "hostlink_config_content.h"
-#include "kvr_file.h"
 #include "kvr_record_format.h"
-#include "make_config_content.h"
-#include "modbus_config_content.h"
-#include "modbus_tag_editor_rules.h"
 #include "qprot_errors.h"
 #include "text_format.h"
 
@@ -17,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace qvs::cli {
 
@@ -70,30 +66,28 @@ Reading ReadRecord(const TConfigContent& base, bool json)
 
 Reading Read(const TConfigContent& content, bool json)
 {
-    switch (content.Flavour()) {
-    case ConfigFlavour::Hostlink: return ReadRecord<THostlinkConfigContent, THostlinkTagConfig>(content, json);
-    case ConfigFlavour::DF1: return ReadRecord<TDF1ConfigContent, TDF1TagConfig>(content, json);
-    case ConfigFlavour::Modbus: break;
-    }
-    return ReadRecord<TModbusConfigContent, TModbusTagConfig>(content, json);
+    return VisitContent(content, [&](const auto& typed) {
+        using Content = std::decay_t<decltype(typed)>;
+        using Record = decltype(typed.GetAllConfig());
+        return ReadRecord<Content, std::decay_t<decltype(Record{}.Tags[0])>>(content, json);
+    });
 }
 
-// The Modbus tags that parse but that the tag editor would refuse, with the editor's message.
-std::vector<std::string> EditorRefusals(const TConfigContent& base)
+// The tags that parse but that the tag editor of the file's flavour would refuse, with the
+// editor's message.
+std::vector<std::string> EditorRefusals(const TConfigContent& content)
 {
     std::vector<std::string> refusals;
-    if (base.Flavour() != ConfigFlavour::Modbus) return refusals;
-    const auto& content = static_cast<const TModbusConfigContent&>(base);
     for (int i = 0; i < content.GetTagCount(); ++i) {
-        TModbusTagConfig tag;
+        std::optional<TTagEditorFailure> refusal;
         try {
-            content.GetTagFromList(i, tag);
+            refusal = TagRefusal(content, i);
         } catch (const ConversionError&) {
             continue;  // reported with the rows that do not parse
         }
-        if (const auto refusal = ModbusTagRefusal(tag, content.DecimalSeparator()))
-            refusals.push_back("Tag TAG" + std::to_string(i) + " \"" + tag.Name + "\": " +
-                               refusal->Message);
+        if (refusal)
+            refusals.push_back("Tag TAG" + std::to_string(i) + " \"" +
+                               content.Rows()[static_cast<std::size_t>(i)].Caption + "\": " + refusal->Message);
     }
     return refusals;
 }
@@ -140,18 +134,8 @@ int RunKvrCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     }
 
     const std::string path = positional[1].toStdString();
-    // A Modbus file, the commonest, is read once: the store of that reading tells the flavour.
-    // A file of another flavour is read again by the content of its own class.
-    auto content = MakeConfigContent(ConfigFlavour::Modbus, separator);
-    std::optional<ConfigFlavour> flavour;
-    if (content->Open(path))
-        flavour = KvrFlavour(content->Store());
-    if (flavour && *flavour != ConfigFlavour::Modbus) {
-        content = MakeConfigContent(*flavour, separator);
-        if (!content->Open(path))
-            flavour.reset();
-    }
-    if (!flavour) {
+    const std::unique_ptr<TConfigContent> content = OpenConfigFile(path, separator);
+    if (!content) {
         err << Shown(FormatText(texts::kFileNotRecognized, path)) << "\n";
         return kExitRefused;
     }

@@ -4,11 +4,11 @@
 #include "cli_texts.h"
 #include "command_line.h"
 #include "config_texts.h"
-#include "flavour_content.h"
+#include "config_flavours.h"
 #include "gateway_check.h"
 #include "kvr_file.h"
-#include "qprot_errors.h"
 #include "qvs_options.h"
+#include "send_preparation.h"
 #include "text_format.h"
 #include "transfer_progress.h"
 #include "transfer_report.h"
@@ -20,7 +20,7 @@
 #include <future>
 #include <iostream>
 #include <string>
-#include <type_traits>
+#include <variant>
 #include <unistd.h>
 
 namespace qvs::cli {
@@ -88,56 +88,40 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     auto exchangeReady = std::async(std::launch::async,
                                     [&] { return MakeExchange(!remote.empty(), optionsFile, *timeout); });
 
-    const std::optional<int> code = WithFileContent(path, [&](auto& content, ConfigFlavour flavour) -> int {
-        for (const std::string& warning : content.ReadWarnings())
-            err << "warning: " << CliLine(warning);
-
-        const auto exchange = exchangeReady.get();
-        TDeviceData device;
-        if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
-            return *refused;
-        if (device.Flavour != static_cast<int>(flavour)) {
-            err << CliLine(texts::kFlavourMismatch);
-            return kExitRefused;
-        }
-        if (const auto failure = content.ValidateForSend()) {
-            err << CliLine(failure->Message);
-            return kExitRefused;
-        }
-
-        using Content = std::remove_reference_t<decltype(content)>;
-        using Record = decltype(content.GetAllConfig());
-        std::unique_ptr<Record> record;
-        try {
-            if constexpr (std::is_same_v<Content, TModbusConfigContent>) {
-                const bool authRelay = ModbusAuthRelaySupported(device.Version);
-                if (!authRelay && content.Email().Auth)
-                    err << CliLine(std::string(texts::kNoFeature) + "\n" + texts::kNoFeatureAuthRelay);
-                record = std::make_unique<Record>(content.GetAllConfig(authRelay));
-            } else {
-                record = std::make_unique<Record>(content.GetAllConfig());
-            }
-        } catch (const QProtError& error) {
-            err << CliLine(error.what());
-            return kExitRefused;
-        }
-
-        int exitCode = kExitOk;
-        if (!Confirm(out, err, yes, exitCode))
-            return exitCode;
-
-        TransferProgress progress(out, WritesToTerminal(out));
-        InterruptStop stop;
-        transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
-        const auto result = transfer.Send(*record);
-        progress.Finish();
-        return ReportTransfer(result, err);
-    });
-    if (!code) {
+    const std::unique_ptr<TConfigContent> content = OpenConfigFile(path);
+    if (!content) {
         err << CliLine(FormatText(qvs::texts::kFileNotRecognized, path));
         return kExitRefused;
     }
-    return *code;
+    for (const std::string& warning : content->ReadWarnings())
+        err << "warning: " << CliLine(warning);
+
+    const auto exchange = exchangeReady.get();
+    TDeviceData device;
+    if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
+        return *refused;
+    if (device.Flavour != static_cast<int>(content->Flavour())) {
+        err << CliLine(texts::kFlavourMismatch);
+        return kExitRefused;
+    }
+    const TSendPreparation preparation = PrepareSend(*content, device.Version);
+    if (!preparation.Ready()) {
+        err << CliLine(preparation.Refused ? preparation.Refused->Message : *preparation.ConversionError);
+        return kExitRefused;
+    }
+    if (!preparation.UnsupportedFeature.empty())
+        err << CliLine(std::string(texts::kNoFeature) + "\n" + preparation.UnsupportedFeature);
+
+    int exitCode = kExitOk;
+    if (!Confirm(out, err, yes, exitCode))
+        return exitCode;
+
+    TransferProgress progress(out, WritesToTerminal(out));
+    InterruptStop stop;
+    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
+    const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
+    progress.Finish();
+    return ReportTransfer(result, err);
 }
 
 }  // namespace qvs::cli

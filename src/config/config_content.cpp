@@ -104,7 +104,12 @@ bool TConfigContent::Open(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error)) return false;
     IniStore store;
     if (!store.Load(path)) return false;
+    Open(std::move(store), path);
+    return true;
+}
 
+void TConfigContent::Open(IniStore store, const std::string& path)
+{
     m_loaded = false;
     ResetControls();
     m_store = std::move(store);
@@ -121,7 +126,6 @@ bool TConfigContent::Open(const std::string& path)
     if (reader.Changed()) SetSaved(false);
     m_loaded = true;
     NotifyAll();
-    return true;
 }
 
 TSaveOutcome TConfigContent::UpdateFile()

@@ -116,6 +116,8 @@ public:
     // Fills the document from the file. False, with nothing changed, when there is no readable
     // file at the path. Reading warnings are kept in ReadWarnings(), in the order they arose.
     bool Open(const std::string& path);
+    // The same from a store already loaded from `path`.
+    void Open(IniStore store, const std::string& path);
     // Validates, writes the store and saves it to FileName().
     TSaveOutcome UpdateFile();
     // Binds the document to `path` with a fresh, empty store, then UpdateFile.

@@ -88,6 +88,9 @@ inline constexpr const char* kDF1InvalidRetries = "The E-Mail Sending Retries is
 inline constexpr const char* kDF1InvalidRetryInterval = "The time between retries is not valid.";
 inline constexpr const char* kDF1InvalidAddress = "The E-mail Address is not valid.";
 
+// The feature a gateway's firmware lacks, named by the unsupported-feature notice.
+inline constexpr const char* kFeatureRelayNotAuthenticated = "SMTP relay not authenticated";
+
 }  // namespace qvs::texts
 
 // The IP-address entry control and the network data of a device.

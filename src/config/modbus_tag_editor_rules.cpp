@@ -13,10 +13,9 @@ namespace qvs {
 
 namespace {
 
-constexpr int kConfigurationPage = static_cast<int>(ModbusTagPage::Configuration);
-constexpr int kValuePage = static_cast<int>(ModbusTagPage::Value);
-constexpr int kAlarmPage = static_cast<int>(ModbusTagPage::Alarm);
-constexpr int kScalePage = static_cast<int>(ModbusTagPage::Scale);
+constexpr TagEditorPage kConfigurationPage = TagEditorPage::Configuration;
+constexpr TagEditorPage kValuePage = TagEditorPage::Value;
+constexpr TagEditorPage kScalePage = TagEditorPage::Scale;
 
 bool IsBitTable(int table) { return table == kInputStatus || table == kCoilStatus; }
 bool IsRegisterTable(int table) { return table == kHoldingRegister || table == kInputRegister; }
@@ -177,60 +176,20 @@ std::string AddressText(int32_t address)
     return text;
 }
 
-bool IsIntegerText(const std::string& text)
+using tag_checks::Fail;
+using tag_checks::IntegerOf;
+
+TTagEntryClass Classify(const TModbusTagFields& f)
 {
-    try {
-        ParseInteger(text);
-        return true;
-    } catch (const ConversionError&) {
-        return false;
-    }
+    return TTagEntryClass{IsDigital(f), IsInteger(f), GetLowestValueInt(f), GetHighestValueInt(f)};
 }
 
-std::optional<int32_t> IntegerOf(const std::string& text)
-{
-    try {
-        return ParseInteger(text);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
-
-// A number the record can hold: written with the user's separator and within float range.
-std::optional<long double> NumberOf(const std::string& text, char separator)
-{
-    try {
-        const long double value = ParseDecimal(text, separator);
-        ParseFloatText(text, separator);
-        return value;
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
-
-// Two limits that hold numbers with the upper above the lower; a float tag compares them also as
-// the single-precision values it stores, so its record never holds equal limits.
-bool IsRange(const std::string& low, const std::string& high, bool floatKind, char separator)
-{
-    const auto lowValue = NumberOf(low, separator);
-    const auto highValue = NumberOf(high, separator);
-    if (!lowValue || !highValue) return false;
-    if (!(*highValue > *lowValue)) return false;
-    return !floatKind || static_cast<float>(*highValue) > static_cast<float>(*lowValue);
-}
-
-TTagEditorFailure Fail(std::string message, int page, std::string field)
-{
-    return TTagEditorFailure{std::move(message), page, std::move(field)};
-}
-
-std::optional<TTagEditorFailure> SerialChecks(const TModbusTagFields& f, char separator,
-                                              bool& addressWarning)
+// The Modbus address part: unit, table and type, the address in its digit formats.
+std::optional<TTagEditorFailure> AddressChecks(const TModbusTagFields& f, bool& addressWarning)
 {
     const auto unitId = IntegerOf(f.UnitId);
     if (!unitId) return Fail(texts::kUnitIdMustBeProvided, kConfigurationPage, "txtUnitID");
-    if (*unitId < 1 || *unitId > 255)
-        return Fail(texts::kUnitIdRange, kConfigurationPage, "txtUnitID");
+    if (*unitId < 1 || *unitId > 255) return Fail(texts::kUnitIdRange, kConfigurationPage, "txtUnitID");
     if (IsBitTable(f.RegisterTable) && f.Type != kModbusSingleBit)
         return Fail(texts::kCoilsMustBeSingleBit, kConfigurationPage, "cboType");
     if (IsRegisterTable(f.RegisterTable) && f.Type == kModbusSingleBit)
@@ -252,85 +211,33 @@ std::optional<TTagEditorFailure> SerialChecks(const TModbusTagFields& f, char se
                                           {5, 65536, "6", "00001", "65536"}};
     for (const Format& format : kFormats) {
         if (length == format.Length && (*address < 1 || *address > format.Highest))
-            return Fail(FormatText(texts::kAddressRange,
-                                   {format.Digits, format.Lowest, format.HighestText}),
+            return Fail(FormatText(texts::kAddressRange, {format.Digits, format.Lowest, format.HighestText}),
                         kConfigurationPage, "txtAddress");
     }
     if (length == 3 || (length == 5 && *address < 10000)) addressWarning = true;
-
-    if (f.Type == kModbusWordBit) {
-        const auto bit = IntegerOf(f.BitPosition);
-        if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfigurationPage, "txtBitPosition");
-        if (*bit < 0 || *bit > 15)
-            return Fail(FormatText(texts::kBitPositionRange, {"0", "15"}), kConfigurationPage,
-                        "txtBitPosition");
-    }
-    if ((f.RegisterTable == kInputRegister || f.RegisterTable == kInputStatus) && !f.ReadOnly)
-        return Fail(texts::kTagMustBeReadOnly, kValuePage, "chkReadOnly");
-    if ((f.Type == kModbusWordBit || f.Type == kModbusSingleBit) && f.WriteLimits)
-        return Fail(texts::kDigitalNoWriteLimits, kValuePage, "chkWriteLimits");
-
-    const bool digital = IsDigital(f);
-    const bool integer = IsInteger(f);
-    const bool floatKind = !digital && !integer;
-    // The first limit that holds no number takes the focus, else the upper one.
-    auto rangeField = [&](const std::string& low, const char* lowField, const char* highField) {
-        return std::string(NumberOf(low, separator) ? highField : lowField);
-    };
-    if (f.WriteLimits && !IsRange(f.MinWrite, f.MaxWrite, floatKind, separator))
-        return Fail(texts::kWritingLimitsNotValid, kValuePage,
-                    rangeField(f.MinWrite, "txtMinWrite", "txtMaxWrite"));
-    if (f.AlarmEnable && !digital && !IsRange(f.LowestAlarm, f.HighestAlarm, floatKind, separator))
-        return Fail(texts::kAlarmRangeNotValid, kAlarmPage,
-                    rangeField(f.LowestAlarm, "txtLowestAlarm", "txtHighestAlarm"));
-    if (digital && f.Scale != kScaleNone)
-        return Fail(texts::kDigitalNotScalable, kScalePage, "cboScale");
-    if (f.Scale != kScaleNone &&
-        (!NumberOf(f.FactorA, separator) || !NumberOf(f.FactorB, separator)))
-        return Fail(texts::kScaleFactorsNotValid, kScalePage,
-                    NumberOf(f.FactorA, separator) ? "txtFactorB" : "txtFactorA");
-
-    const bool integerChecks = integer && !digital;
-    if (integerChecks && f.WriteLimits && (!IsIntegerText(f.MinWrite) || !IsIntegerText(f.MaxWrite)))
-        return Fail(texts::kWriteLimitsMustBeInteger, kValuePage,
-                    IsIntegerText(f.MinWrite) ? "txtMaxWrite" : "txtMinWrite");
-    if (integerChecks && f.AlarmEnable &&
-        (!IsIntegerText(f.LowestAlarm) || !IsIntegerText(f.HighestAlarm)))
-        return Fail(texts::kAlarmMustBeInteger, kAlarmPage,
-                    IsIntegerText(f.LowestAlarm) ? "txtHighestAlarm" : "txtLowestAlarm");
-    const int32_t lowest = GetLowestValueInt(f);
-    const int32_t highest = GetHighestValueInt(f);
-    auto outside = [&](const std::string& text) {
-        const int32_t value = ParseInteger(text);
-        return value < lowest || value > highest;
-    };
-    const std::string bounds[] = {Decimal(lowest), Decimal(highest)};
-    if (integerChecks && f.WriteLimits && (outside(f.MinWrite) || outside(f.MaxWrite)))
-        return Fail(FormatText(texts::kWriteLimitsRange, {bounds[0], bounds[1]}), kValuePage,
-                    outside(f.MinWrite) ? "txtMinWrite" : "txtMaxWrite");
-    if (integerChecks && f.AlarmEnable && (outside(f.LowestAlarm) || outside(f.HighestAlarm)))
-        return Fail(FormatText(texts::kAlarmRange, {bounds[0], bounds[1]}), kAlarmPage,
-                    outside(f.LowestAlarm) ? "txtLowestAlarm" : "txtHighestAlarm");
     return std::nullopt;
 }
 
-std::optional<TTagEditorFailure> InputOutputChecks(const TModbusTagFields& f)
+std::optional<TTagEditorFailure> SerialChecks(const TModbusTagFields& f, char separator, bool& addressWarning)
 {
-    const auto bit = IntegerOf(f.BitPosition);
-    if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfigurationPage, "txtBitPosition");
-    if (*bit < 0 || *bit > 7)
-        return Fail(FormatText(texts::kBitPositionRange, {"0", "7"}), kConfigurationPage,
-                    "txtBitPosition");
-    if ((f.Source == kSourceKavroInput || f.Source == kSourceAnalogInput) && !f.ReadOnly)
+    if (auto failure = AddressChecks(f, addressWarning)) return failure;
+    if (f.Type == kModbusWordBit)
+        if (auto failure = tag_checks::WordBitPosition(f)) return failure;
+    if ((f.RegisterTable == kInputRegister || f.RegisterTable == kInputStatus) && !f.ReadOnly)
         return Fail(texts::kTagMustBeReadOnly, kValuePage, "chkReadOnly");
-    return std::nullopt;
+
+    const TTagEntryClass c = Classify(f);
+    if (auto failure = tag_checks::DigitalWriteLimits(f, f.Type == kModbusWordBit || f.Type == kModbusSingleBit))
+        return failure;
+    if (auto failure = tag_checks::WriteRange(f, c, separator)) return failure;
+    if (auto failure = tag_checks::AlarmRange(f, c, f.AlarmEnable && !c.Digital, separator)) return failure;
+    if (auto failure = tag_checks::ScaleChecks(f, c.Digital, separator)) return failure;
+    return tag_checks::IntegerLimits(f, c, f.AlarmEnable);
 }
 
 std::optional<TTagEditorFailure> InternalChecks(const TModbusTagFields& f)
 {
-    if (!IsInternalTagName(f.Name))
-        return Fail(texts::kUnrecognizedInternalTag, kConfigurationPage, "txtTagName");
-    if (!f.ReadOnly) return Fail(texts::kTagMustBeReadOnly, kValuePage, "chkReadOnly");
+    if (auto failure = tag_checks::Internal(f)) return failure;
     if (f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, kScalePage, "cboScale");
     return std::nullopt;
 }
@@ -429,13 +336,7 @@ TModbusTagEditor ModbusTagEditorForEdit(const TModbusTagConfig& tag, char separa
 {
     TModbusTagEditor e;
     TModbusTagFields& f = e.Fields;
-    auto valueText = [&](const TTagValue& value) -> std::string {
-        switch (tag.Kind) {
-        case kKindInteger: return Decimal(value.AsInteger);
-        case kKindFloat: return FloatText(value.AsFloat, separator);
-        default: return {};
-        }
-    };
+    auto valueText = [&](const TTagValue& value) { return LimitText(tag.Kind, value, separator); };
 
     f.Name = tag.Name;
     f.Source = tag.Source;
@@ -524,7 +425,7 @@ TModbusTagCheck ValidateModbusTag(const TModbusTagFields& f, char separator)
 {
     TModbusTagCheck check;
     if (f.Name.empty()) {
-        check.Failure = Fail(texts::kTagMustHaveName, kConfigurationPage, "txtTagName");
+        check.Failure = *Fail(texts::kTagMustHaveName, kConfigurationPage, "txtTagName");
         return check;
     }
     switch (f.Source) {
@@ -535,7 +436,7 @@ TModbusTagCheck ValidateModbusTag(const TModbusTagFields& f, char separator)
         check.Failure = InternalChecks(f);
         break;
     default:
-        check.Failure = InputOutputChecks(f);
+        check.Failure = tag_checks::InputOutput(f);
         break;
     }
     return check;
@@ -545,32 +446,16 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
 {
     TModbusTagBuild build;
     TModbusTagConfig tag;
-    const bool digital = IsDigital(f);
-    const bool integer = IsInteger(f);
-    // The field being converted, for the message of a text that does not convert.
-    int page = kConfigurationPage;
-    std::string field;
-    auto integerOf = [&](const std::string& text, int onPage, const char* name) {
-        page = onPage;
-        field = name;
-        return ParseInteger(text);
-    };
-    auto floatOf = [&](const std::string& text, int onPage, const char* name) {
-        page = onPage;
-        field = name;
-        return ParseFloatText(text, separator);
-    };
+    TEntryReader reader(separator);
     try {
-        tag.Name = f.Name;
-        tag.Source = static_cast<uint8_t>(f.Source);
         switch (f.Source) {
         case kSourceSerial:
-            tag.UnitId = integerOf(f.UnitId, kConfigurationPage, "txtUnitID");
+            tag.UnitId = reader.Integer(f.UnitId, TagEditorPage::Configuration, "txtUnitID");
             tag.TagType = static_cast<uint8_t>(f.Type);
             tag.RegisterTable = static_cast<uint8_t>(f.RegisterTable);
-            tag.Address = integerOf(f.Address, kConfigurationPage, "txtAddress");
+            tag.Address = reader.Integer(f.Address, TagEditorPage::Configuration, "txtAddress");
             tag.BitPosition = f.Type == kModbusWordBit
-                                  ? integerOf(f.BitPosition, kConfigurationPage, "txtBitPosition")
+                                  ? reader.Integer(f.BitPosition, TagEditorPage::Configuration, "txtBitPosition")
                                   : 0;
             tag.Enron = f.Enron;
             break;
@@ -578,7 +463,7 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
         case kSourceKavroOutput:
             tag.TagType = kModbusSingleBit;
             tag.RegisterTable = f.Source == kSourceKavroInput ? kInputStatus : kCoilStatus;
-            tag.BitPosition = integerOf(f.BitPosition, kConfigurationPage, "txtBitPosition");
+            tag.BitPosition = reader.Integer(f.BitPosition, TagEditorPage::Configuration, "txtBitPosition");
             break;
         case kSourceInternal:
             tag.TagType = kModbusSingleBit;
@@ -587,60 +472,15 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
         case kSourceAnalogInput:
             tag.TagType = kModbusSignedInt;
             tag.RegisterTable = kInputRegister;
-            tag.BitPosition = integerOf(f.BitPosition, kConfigurationPage, "txtBitPosition");
+            tag.BitPosition = reader.Integer(f.BitPosition, TagEditorPage::Configuration, "txtBitPosition");
             break;
         default:
             break;
         }
-
-        switch (f.Source) {
-        case kSourceSerial:
-            tag.ReadOnly = f.ReadOnly;
-            tag.WriteLimits = f.WriteLimits;
-            if (f.WriteLimits) {
-                if (integer) {
-                    tag.WriteMin.AsInteger = integerOf(f.MinWrite, kValuePage, "txtMinWrite");
-                    tag.WriteMax.AsInteger = integerOf(f.MaxWrite, kValuePage, "txtMaxWrite");
-                } else if (!digital) {
-                    tag.WriteMin.AsFloat = floatOf(f.MinWrite, kValuePage, "txtMinWrite");
-                    tag.WriteMax.AsFloat = floatOf(f.MaxWrite, kValuePage, "txtMaxWrite");
-                }
-            }
-            break;
-        case kSourceKavroOutput:
-            tag.ReadOnly = f.ReadOnly;
-            break;
-        default:
-            tag.ReadOnly = true;
-            break;
-        }
-
-        tag.AlarmEnable = f.AlarmEnable;
-        if (f.AlarmEnable) {
-            tag.AlarmEmail = f.SendEmail;
-            if (digital) {
-                tag.AlarmMin.AsDigital = f.PositiveEdge;
-                tag.AlarmMax.AsDigital = !f.PositiveEdge;
-            } else if (integer) {
-                tag.AlarmMin.AsInteger = integerOf(f.LowestAlarm, kAlarmPage, "txtLowestAlarm");
-                tag.AlarmMax.AsInteger = integerOf(f.HighestAlarm, kAlarmPage, "txtHighestAlarm");
-            } else {
-                tag.AlarmMin.AsFloat = floatOf(f.LowestAlarm, kAlarmPage, "txtLowestAlarm");
-                tag.AlarmMax.AsFloat = floatOf(f.HighestAlarm, kAlarmPage, "txtHighestAlarm");
-            }
-        }
-
-        if (!digital) {
-            tag.Scale = static_cast<uint8_t>(f.Scale);
-            if (tag.Scale != kScaleNone) {
-                tag.FactorA = floatOf(f.FactorA, kScalePage, "txtFactorA");
-                tag.FactorB = floatOf(f.FactorB, kScalePage, "txtFactorB");
-            }
-        }
-        tag.Kind = digital ? kKindDigital : integer ? kKindInteger : kKindFloat;
+        BuildValueParts(f, Classify(f), reader, tag);
         build.Tag = tag;
     } catch (const ConversionError& error) {
-        build.Failure = Fail(error.what(), page, field);
+        build.Failure = reader.Failure(error.what());
     }
     return build;
 }

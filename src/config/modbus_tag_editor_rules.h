@@ -1,7 +1,6 @@
 #pragma once
 
-#include "number_text.h"
-#include "tag_records.h"
+#include "tag_editor_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,37 +9,19 @@
 // The Modbus tag editor without its window: the values of its fields, the rules that keep them
 // consistent while the user edits, the checks run on OK and the record built from a valid entry.
 // The dialog (TfrmModbusTags) shows a TModbusTagEditor and hands every change of a control to
-// ApplyModbusTagChange.
+// ApplyModbusTagChange. What all editors share is in tag_editor_rules.h.
 namespace qvs {
-
-// The editor's pages, in tab order.
-enum class ModbusTagPage { Configuration = 0, Value = 1, Alarm = 2, Scale = 3 };
 
 // Edge: the tag is digital, its alarm fires on an edge. Value: it has two alarm limits.
 enum class TAlarmMode { Edge, Value };
 
 // What the fields hold, as on screen: list positions, check boxes, texts as typed.
-struct TModbusTagFields {
-    std::string Name;
-    int Source = kSourceSerial;
+struct TModbusTagFields : TTagEntryFields {
     std::string UnitId;
     int Type = kModbusUnsignedInt;
     int RegisterTable = kHoldingRegister;
     std::string Address;  // the five positions after the table digit, trailing blanks removed
-    std::string BitPosition;
     bool Enron = false;
-    bool ReadOnly = false;
-    bool WriteLimits = false;
-    std::string MinWrite;
-    std::string MaxWrite;
-    bool AlarmEnable = false;
-    bool PositiveEdge = true;  // false: negative edge
-    std::string LowestAlarm;
-    std::string HighestAlarm;
-    bool SendEmail = false;
-    int Scale = kScaleNone;
-    std::string FactorA;
-    std::string FactorB;
 
     bool operator==(const TModbusTagFields&) const = default;
 };
@@ -114,15 +95,6 @@ TModbusTagEditor ModbusTagEditorForEdit(const TModbusTagConfig& tag,
 void ApplyModbusTagChange(TModbusTagEditor& editor, ModbusTagControl control);
 
 // --- Validation and the record ----------------------------------------------------------------
-// A refused entry: the message of the error box, and where to take the user.
-struct TTagEditorFailure {
-    std::string Message;
-    int Page = 0;
-    std::string Field;  // the control's name
-
-    bool operator==(const TTagEditorFailure&) const = default;
-};
-
 struct TModbusTagCheck {
     // The address will be stored in its five-digit form; shown as a warning before any failure.
     bool AddressWarning = false;

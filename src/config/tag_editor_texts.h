@@ -35,6 +35,31 @@ inline constexpr const char* kWriteLimitsRange = "Write Limits must be between %
 inline constexpr const char* kAlarmRange = "Alarm Range Values must be between %d and %d for the selected type.";
 inline constexpr const char* kUnrecognizedInternalTag = "Unrecognized Internal Tag Name.";
 
+// Hostlink tag editor.
+inline constexpr const char* kEditHostlinkTag = "Edit Hostlink Tag";
+inline constexpr const char* kAddHostlinkTag = "Add Hostlink Tag";
+inline constexpr const char* kHostlinkUnitIdMustBeProvided = "Unit ID must be provided.";
+inline constexpr const char* kHostlinkUnitIdRange = "Unit ID must be between 0 and 99.";
+inline constexpr const char* kHostlinkSerialNotSingleBit =
+    "Hostlink Serial Tags cannot be of type \"Single Bit\".";
+
+// Hostlink and DF1 tag editors: the choice of alarm kind.
+inline constexpr const char* kDigitalNoValueAlarm = "Digital Tags cannot have alarm by a range of values.";
+inline constexpr const char* kOnlyDigitalEdgeAlarm = "Only Digital Tags can have edge-triggered alarm.";
+inline constexpr const char* kSelectAlarmKind = "Select either Out of Range Value Alarm or Edge triggered Alarm.";
+
+// DF1 tag editor.
+inline constexpr const char* kEditDF1Tag = "Edit DF1 Tag";
+inline constexpr const char* kAddDF1Tag = "Add DF1 Tag";
+inline constexpr const char* kDF1SerialNotSingleBit = "DF1 Serial Tags cannot be of type \"Single Bit\".";
+inline constexpr const char* kEnterFileNumber = "Enter a valid File Number.";
+inline constexpr const char* kFileNumberRange = "File Number must be between 0 and 65535.";
+inline constexpr const char* kFileNumberFixed = "File Number for Tags of File Type \"%s\" must be \"%s\"";
+inline constexpr const char* kFileNumberDefault =
+    "File Number for Tags of File Type \"%s\" must be %s or greater than 8.";
+inline constexpr const char* kEnterWordNumber = "Enter a valid Word number.";
+inline constexpr const char* kWordNumberRange = "Word Number must be between 0 and 65535.";
+
 // The callers of the tag editors.
 inline constexpr const char* kTagAlreadyExists = "The Tag %s already exists.";
 inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";

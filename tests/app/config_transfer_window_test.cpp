@@ -23,7 +23,7 @@ protected:
     {
         RestartSim();  // every test starts from the demo plant as shipped
         SimWindowTest::SetUp();
-        RegisterModbusDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window);
     }
 
     void ConnectTo(const QString& mac, const QString& password, const QString& name)

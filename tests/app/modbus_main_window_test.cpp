@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        RegisterModbusDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window);
     }
 
     TMDIModbusConfig* NewModbus()

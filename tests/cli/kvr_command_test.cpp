@@ -200,5 +200,67 @@ TEST_F(KvrCommand, CheckReportsTheTagsTheEditorWouldRefuse)
     EXPECT_EQ(clean.code, kExitOk) << clean.out.toStdString();
 }
 
+// A tag section of the given keys and values, in their order.
+std::string Section(int index, std::initializer_list<std::pair<std::string, std::string>> entries)
+{
+    std::string text = "[TAG" + std::to_string(index) + "]\r\n";
+    for (const auto& [key, value] : entries) text += key + "=" + value + "\r\n";
+    return text;
+}
+
+std::string HostlinkTag(int index, const std::string& name, const std::string& unit, const std::string& type,
+                        const std::string& alarm, const std::string& kind)
+{
+    return Section(index, {{"NAME", name}, {"SOURCE", "Hostlink Serial"}, {"UNITID", unit}, {"REGTABLE", "DM"},
+                           {"ADDRESS", "100"}, {"TYPE", type}, {"BITPOS", "0"}, {"READONLY", "No"},
+                           {"LIMITS", "No"}, {"WRMIN", "0"}, {"WRMAX", "0"}, {"ALARM", alarm}, {"ALMIN", "0"},
+                           {"ALMAX", "10"}, {"EMAIL", "No"}, {"SCALE", "None"}, {"FACTORA", "0"},
+                           {"FACTORB", "0"}, {"KIND", kind}});
+}
+
+std::string DF1Tag(int index, const std::string& name, const std::string& fileType, const std::string& fileNumber)
+{
+    return Section(index, {{"NAME", name}, {"SOURCE", "DF1 Serial"}, {"FILETYPE", fileType},
+                           {"FILENUMBER", fileNumber}, {"WORDNUMBER", "0"}, {"TYPE", "Unsigned int"},
+                           {"BITPOS", "0"}, {"READONLY", "No"}, {"LIMITS", "No"}, {"WRMIN", "0"}, {"WRMAX", "0"},
+                           {"ALARM", "No"}, {"ALMIN", "0"}, {"ALMAX", "0"}, {"EMAIL", "No"}, {"SCALE", "None"},
+                           {"FACTORA", "0"}, {"FACTORB", "0"}, {"KIND", "1"}});
+}
+
+TEST_F(KvrCommand, CheckRunsTheTagEditorOfTheFilesFlavour)
+{
+    struct Case {
+        ConfigFlavour flavour;
+        std::string tags;
+        QString out;
+    };
+    const Case cases[] = {
+        {ConfigFlavour::Hostlink,
+         HostlinkTag(0, "OK", "0", "Unsigned int", "Yes", "1") + HostlinkTag(1, "UNIT", "100", "Unsigned int", "No", "1") +
+             HostlinkTag(2, "BIT", "1", "Single bit", "No", "1") +
+             // An alarm stored with the digital kind opens as an edge alarm.
+             HostlinkTag(3, "EDGE", "1", "Unsigned int", "Yes", "0"),
+         "Tag TAG1 \"UNIT\": Unit ID must be between 0 and 99.\n"
+         "Tag TAG2 \"BIT\": Hostlink Serial Tags cannot be of type \"Single Bit\".\n"
+         "Tag TAG3 \"EDGE\": Only Digital Tags can have edge-triggered alarm.\n"},
+        {ConfigFlavour::DF1,
+         DF1Tag(0, "N7", "Integer (N)", "7") + DF1Tag(1, "N8", "Integer (N)", "8") + DF1Tag(2, "I0", "Input (I)", "0") +
+             DF1Tag(3, "BIG", "Binary (B)", "65536"),
+         "Tag TAG1 \"N8\": File Number for Tags of File Type \"Integer (N)\" must be 7 or greater than 8.\n"
+         "Tag TAG2 \"I0\": File Number for Tags of File Type \"Input (I)\" must be \"1\"\n"
+         "Tag TAG3 \"BIG\": File Number must be between 0 and 65535.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        const CliRun r = RunKvr({"check", NewFile(c.flavour, c.tags), "--decimal-separator", "."});
+        EXPECT_EQ(r.code, kExitRefused);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    const CliRun clean = RunKvr({"check", NewFile(ConfigFlavour::DF1, DF1Tag(0, "F8", "Float (F)", "8")),
+                                 "--decimal-separator", "."});
+    EXPECT_EQ(clean.code, kExitOk) << clean.out.toStdString();
+}
+
 }  // namespace
 }  // namespace qvs::cli

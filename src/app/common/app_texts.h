@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config_texts.h"
 #include "protocol_texts.h"
 
 // Every text the windows show, in one table.
@@ -98,7 +99,7 @@ inline constexpr const char* kNoFeatureCaption = "Unsupported feature";
 inline constexpr const char* kNoFeatureText =
     "The Kavro connected to QVS could not support one feature provided by this application, though it will "
     "configured appropriately. The non-supported feature is the following ";
-inline constexpr const char* kFeatureRelayNotAuthenticated = "SMTP relay not authenticated";
+using qvs::texts::kFeatureRelayNotAuthenticated;  // the core names the feature a send drops
 
 // Remote search
 inline constexpr const char* kRemoteCaption = "Search Remote Device";

@@ -1,15 +1,19 @@
 #include "config/config_documents.h"
 
-#include "main/document_registry.h"
+#include "common/prompts.h"
+#include "config/df1_config_window.h"
+#include "config/df1_tags_dialog.h"
 #include "config/email_dialog.h"
+#include "config/hostlink_config_window.h"
+#include "config/hostlink_tags_dialog.h"
 #include "config/input_integer_dialog.h"
 #include "config/internal_tags_dialog.h"
-#include "kvr_file.h"
-#include "main/main_window.h"
 #include "config/modbus_config_window.h"
 #include "config/modbus_tags_dialog.h"
-#include "common/prompts.h"
 #include "config/transfer_dialog.h"
+#include "kvr_file.h"
+#include "main/document_registry.h"
+#include "main/main_window.h"
 
 namespace qvs::app {
 
@@ -23,39 +27,60 @@ void RunTransfer(IPrompts& prompts, TfrmTransferConfig& dialog, const TDeviceDat
     prompts.RunDialog(dialog);
 }
 
-}  // namespace
+struct TSharedDialogs {
+    TfrmEmail& Email;
+    TfrmInputInteger& InputInteger;
+};
 
-void RegisterModbusDocuments(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame)
+// Registers one flavour's window with its tag editor and transfer dialog.
+template <class Window, class Editor>
+void RegisterFlavour(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame, DocumentKind kind,
+                     ConfigFlavour flavour, Editor& editor, const TSharedDialogs& shared,
+                     bool (*recognise)(const std::string&))
 {
-    // In the order the application creates its dialogs.
-    auto* internalTags = new TfrmInternalTags(&frame);
-    auto* tagEditor = new TfrmModbusTags(prompts, *internalTags, &frame);
-    auto* email = new TfrmEmail(prompts, &frame);
-    auto* inputInteger = new TfrmInputInteger(prompts, &frame);
     auto* transfer = new TfrmTransferConfig(
-        ConfigFlavour::Modbus, frame.Runner(), [&prompts](const QString& text) { prompts.Error(text); },
-        &frame);
-    for (QDialog* dialog : {static_cast<QDialog*>(internalTags), static_cast<QDialog*>(tagEditor),
-                            static_cast<QDialog*>(email), static_cast<QDialog*>(inputInteger),
-                            static_cast<QDialog*>(transfer)})
-        dialog->setWindowModality(Qt::ApplicationModal);
+        flavour, frame.Runner(), [&prompts](const QString& text) { prompts.Error(text); }, &frame);
+    transfer->setWindowModality(Qt::ApplicationModal);
 
-    TModbusDocumentTools tools{*tagEditor, *inputInteger, *email, {}, {}, {}};
+    TConfigDocumentTools<Editor> tools{editor, shared.InputInteger, shared.Email, {}, {}, {}};
     tools.UnsupportedFeature = [&frame](const QString& feature) { frame.ShowNoFeature(feature); };
-    tools.SendTransfer = [&prompts, transfer](const TDeviceData& device, const TModbusKavroConfig& config) {
+    tools.SendTransfer = [&prompts, transfer](const TDeviceData& device, const TKavroConfig& config) {
         transfer->SetConfiguration(config);
         RunTransfer(prompts, *transfer, device, true);
     };
     tools.GetTransfer = [&prompts, transfer](const TDeviceData& device) {
         RunTransfer(prompts, *transfer, device, false);
-        return std::get<TModbusKavroConfig>(transfer->Configuration());
+        return transfer->Configuration();
     };
-    documents.RegisterWindow(DocumentKind::ModbusConfig,
-                             [tools](IPrompts& documentPrompts) -> TMDIChild* {
-                                 return new TMDIModbusConfig(documentPrompts, tools);
-                             });
-    documents.RegisterRecogniser(DocumentKind::ModbusConfig,
-                                 [](const QString& path) { return IsModbusFile(path.toStdString()); });
+    documents.RegisterWindow(kind, [tools](IPrompts& documentPrompts) -> TMDIChild* {
+        return new Window(documentPrompts, tools);
+    });
+    documents.RegisterRecogniser(kind, [recognise](const QString& path) { return recognise(path.toStdString()); });
+}
+
+}  // namespace
+
+void RegisterConfigDocuments(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame)
+{
+    // In the order the application creates its dialogs.
+    auto* internalTags = new TfrmInternalTags(&frame);
+    auto* modbusEditor = new TfrmModbusTags(prompts, *internalTags, &frame);
+    auto* hostlinkEditor = new TfrmHostlinkTags(prompts, *internalTags, &frame);
+    auto* df1Editor = new TfrmDF1Tags(prompts, *internalTags, &frame);
+    auto* email = new TfrmEmail(prompts, &frame);
+    auto* inputInteger = new TfrmInputInteger(prompts, &frame);
+    for (QDialog* dialog : {static_cast<QDialog*>(internalTags), static_cast<QDialog*>(modbusEditor),
+                            static_cast<QDialog*>(hostlinkEditor), static_cast<QDialog*>(df1Editor),
+                            static_cast<QDialog*>(email), static_cast<QDialog*>(inputInteger)})
+        dialog->setWindowModality(Qt::ApplicationModal);
+
+    const TSharedDialogs shared{*email, *inputInteger};
+    RegisterFlavour<TMDIModbusConfig>(documents, prompts, frame, DocumentKind::ModbusConfig, ConfigFlavour::Modbus,
+                                      *modbusEditor, shared, &IsModbusFile);
+    RegisterFlavour<TMDIHostlinkConfig>(documents, prompts, frame, DocumentKind::HostlinkConfig,
+                                        ConfigFlavour::Hostlink, *hostlinkEditor, shared, &IsHostlinkFile);
+    RegisterFlavour<TMDIDF1Config>(documents, prompts, frame, DocumentKind::DF1Config, ConfigFlavour::DF1, *df1Editor,
+                                   shared, &IsDF1File);
 }
 
 }  // namespace qvs::app

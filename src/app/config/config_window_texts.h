@@ -1,7 +1,8 @@
 #pragma once
 
-// Captions and labels of the configuration windows: the Modbus tag editor and the Modbus
-// configuration document with its e-mail address dialog.
+// Captions and labels of the configuration windows: the tag editors and the configuration
+// documents with their e-mail address dialog. The Modbus texts are those of every flavour unless
+// a flavour's own namespace has the text.
 namespace qvs::texts {
 
 namespace modbus_editor {
@@ -87,6 +88,32 @@ inline constexpr const char* kSendQuestion =
     "Sending this configuration to Kavro will overwrite current Device Configuration.\r\nAre you "
     "sure to Send this configuration to Connected Kavro?";
 }  // namespace modbus_document
+
+namespace choice_editor {
+// The Hostlink and DF1 tag editors, where they differ from the Modbus one.
+inline constexpr const char* kHostlinkUnitId = "Hostlink Unit ID (Slave)";
+inline constexpr const char* kFileType = "File Type";
+inline constexpr const char* kFileNumber = "File Number";
+inline constexpr const char* kWordNumber = "Word Number";
+inline constexpr const char* kDF1BitPosition = "Position (bit)";
+inline constexpr const char* kAlarmValue = "Alarm by Value (Integer and Floats)";
+inline constexpr const char* kAlarmEdge = "Alarm by edge (Digital)";
+inline constexpr const char* kLowestValue = "Lowest Value";
+inline constexpr const char* kHighestValue = "Highest Value";
+inline constexpr const char* kPositiveEdge = "Alarm on Positive edge (0 -> 1)";
+inline constexpr const char* kNegativeEdge = "Alarm on Negative edge (1 -> 0)";
+inline constexpr const char* kSendEmail = "Send E-Mail on Alarm";
+}  // namespace choice_editor
+
+namespace config_document {
+// The Hostlink and DF1 documents, where they differ from the Modbus one.
+inline constexpr const char* kSerialNote = "The COM Type parameter only has effect on Kavro-1C43.";
+inline constexpr const char* kHostlinkEnableRelaying = "Enable relaying ";
+inline constexpr const char* kHostlinkRetries = "Retries (Times)";
+inline constexpr const char* kDF1SuggestedTimeout = "Sugested: 20 secs";
+inline constexpr const char* kDataBits = "Data Bits";
+inline constexpr const char* kErrorDetection = "Error Detection";
+}  // namespace config_document
 
 namespace email_dialog {
 inline constexpr const char* kCaption = "E-Mail Address";

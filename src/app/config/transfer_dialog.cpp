@@ -29,15 +29,6 @@ QString FlavourText(const char* pattern, ConfigFlavour flavour)
     return QString::fromStdString(FormatText(pattern, transfer::FlavourWord(flavour)));
 }
 
-TKavroConfig ClearedConfig(ConfigFlavour flavour)
-{
-    switch (flavour) {
-    case ConfigFlavour::Hostlink: return THostlinkKavroConfig{};
-    case ConfigFlavour::DF1: return TDF1KavroConfig{};
-    default: return TModbusKavroConfig{};
-    }
-}
-
 QLineEdit* ReadOnlyField(QFormLayout* form, const char* label, const char* name)
 {
     auto* field = new QLineEdit;
@@ -54,7 +45,7 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     : QDialog(parent),
       m_flavour(flavour),
       m_errorBox(std::move(errorBox)),
-      m_config(std::make_shared<TKavroConfig>(ClearedConfig(flavour))),
+      m_config(std::make_shared<TKavroConfig>(ClearedKavroConfig(flavour))),
       m_runner(runner)
 {
     setObjectName(QString("TfrmTransfer%1Config").arg(transfer::FlavourWord(flavour)));
@@ -128,7 +119,7 @@ TfrmTransferConfig::~TfrmTransferConfig()
 
 bool TfrmTransferConfig::SetConfiguration(const TKavroConfig& config)
 {
-    if (m_running || config.index() != ClearedConfig(m_flavour).index())
+    if (m_running || FlavourOf(config) != m_flavour)
         return false;
     *m_config = config;
     return true;

@@ -2,6 +2,7 @@
 
 #include "config_transfer.h"
 #include "device_data.h"
+#include "kavro_config.h"
 #include "packet_exchange.h"
 
 #include <QObject>
@@ -12,9 +13,6 @@
 #include <variant>
 
 namespace qvs {
-
-// The configuration record of one of the three flavours, as a transfer dialog holds it.
-using TKavroConfig = std::variant<TModbusKavroConfig, THostlinkKavroConfig, TDF1KavroConfig>;
 
 // Runs one send or get on the thread that calls Run (the gateway runner's) and reports its steps
 // through its signals, which the dialog receives queued on the user-interface thread. The record

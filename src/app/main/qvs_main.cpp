@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
         mainForm = std::make_unique<TMainForm>(
             MainFormParts{prompts, documents, options, locator, std::make_unique<qvs::GatewayExchange>()});
         prompts.SetParent(mainForm.get());
-        RegisterModbusDocuments(documents, prompts, *mainForm);
+        RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
         mainForm->showMaximized();
         splash->finish(mainForm.get());

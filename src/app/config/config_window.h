@@ -1,0 +1,200 @@
+#pragma once
+
+#include "config_content.h"
+#include "kavro_config.h"
+#include "main/mdi_child.h"
+#include "common/prompts.h"
+#include "qprot_errors.h"
+#include "tag_editor_texts.h"
+#include "text_format.h"
+#include "common/widget_building.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QTabWidget;
+class QTreeWidget;
+
+namespace qvs::app {
+
+class TfrmEmail;
+class TfrmInputInteger;
+
+// What a configuration window uses besides its tag editor: the long-lived dialogs and the hooks
+// of the transfers.
+struct TConfigWindowTools {
+    TfrmInputInteger& InputInteger;
+    TfrmEmail& Email;
+    // The unsupported-feature notice for a gateway that lacks a feature of the configuration.
+    std::function<void(const QString& feature)> UnsupportedFeature;
+    // The transfer dialog in its send direction, with the filled record.
+    std::function<void(const TDeviceData&, const TKavroConfig&)> SendTransfer;
+    // The transfer dialog in its get direction; the record it ends with.
+    std::function<TKavroConfig(const TDeviceData&)> GetTransfer;
+};
+
+// The same with the flavour's tag editor, as the document classes take them.
+template <class Editor>
+struct TConfigDocumentTools {
+    Editor& TagEditor;
+    TfrmInputInteger& InputInteger;
+    TfrmEmail& Email;
+    std::function<void(const QString& feature)> UnsupportedFeature;
+    std::function<void(const TDeviceData&, const TKavroConfig&)> SendTransfer;
+    std::function<TKavroConfig(const TDeviceData&)> GetTransfer;
+
+    TConfigWindowTools Common() const
+    {
+        return TConfigWindowTools{InputInteger, Email, UnsupportedFeature, SendTransfer, GetTransfer};
+    }
+};
+
+// The configuration document window of every flavour: a view of a TConfigContent whose serial
+// page, tag columns and texts follow the flavour. Every control shows the content and hands the
+// user's edits to it; the content tells the window what changed. TMDIModbusConfig,
+// TMDIHostlinkConfig and TMDIDF1Config add the flavour's records and tag editor.
+class TMDIConfig : public TMDIChild {
+    Q_OBJECT
+public:
+    void New(const QString& fileName) override;
+    void Open(const QString& path) override;
+    bool GetFromKavro(const TDeviceData& device) override;
+    bool UpdateFile() override;
+    bool SaveAs() override;
+    bool SendToKavro(const TDeviceData& device) override;
+
+    bool ShowsTagPage() const override;
+    bool HasSelectedTag() const override;
+    void AddTag() override { RunTagEditorAt(-1); }
+    void EditTag() override;
+    void RemoveTag() override;
+
+    // Shows the first failing check (message, its page, its field); true when there is none.
+    bool Validate();
+
+    TConfigContent& BaseContent() { return *m_content; }
+    const TConfigContent& BaseContent() const { return *m_content; }
+
+protected:
+    TMDIConfig(IPrompts& prompts, TConfigWindowTools tools, std::unique_ptr<TConfigContent> content,
+               QWidget* parent);
+
+    // The flavour's tag editor: add mode for position -1, else edit mode on that row.
+    virtual void RunTagEditorAt(int position) = 0;
+
+    // The flavour's part of RunTagEditorAt, over its own editor and content classes.
+    template <class Editor, class Content>
+    void RunTagEditor(Editor& editor, Content& content, int position);
+
+    // Fills the window from a record; false for a record of another flavour.
+    bool SetAllConfigOf(const TKavroConfig& config);
+
+private:
+    void BuildSerialPage(QWidget* page);
+    void BuildEmailPage(QWidget* page);
+    void BuildTagsPage(QWidget* page);
+    void ConnectControls();
+
+    void ContentChanged(ContentChange change);
+    void ShowSerialPort();
+    void ShowEmail();
+    void ShowRecipients();
+    void ShowTags();
+    void ShowTagSelection();
+    void ShowAll();
+    void ShowReadWarnings();
+    void AfterFile();
+
+    void AskInteger(QSlider* slider, const char* title);
+    void AddRecipient();
+    void EditRecipient();
+    void DeleteRecipient();
+    bool FinishSave(const TSaveOutcome& outcome);
+    // Runs the editor until its name is new to the document or the user cancels.
+    template <class Editor, class Tag>
+    std::optional<Tag> RunEditorUntilNew(Editor& editor, bool editMode, Tag tag, int excluded);
+
+    TConfigWindowTools m_tools;
+    std::unique_ptr<TConfigContent> m_content;
+    bool m_showing = false;  // controls are being set from the content
+    bool m_bulk = false;     // many changes to come; the window follows at the end
+
+    QTabWidget* m_pages;
+    QComboBox* m_comType;
+    QComboBox* m_baudRate;
+    QComboBox* m_parity;
+    QComboBox* m_format = nullptr;     // Modbus
+    QComboBox* m_dataBits = nullptr;   // DF1
+    QComboBox* m_errorMethod = nullptr;  // DF1
+    QSlider* m_scanTime;
+    QLabel* m_scanTimeText;
+    QSlider* m_messageTimeout;
+    QLabel* m_messageTimeoutText;
+    QLineEdit* m_packetTimeout = nullptr;  // Modbus
+    QCheckBox* m_emailEnable;
+    QLineEdit* m_server;
+    QCheckBox* m_auth;
+    QLineEdit* m_user;
+    QLineEdit* m_password;
+    QLineEdit* m_confirmation;
+    QLineEdit* m_timeout;
+    QLineEdit* m_retries;
+    QLineEdit* m_retryInterval;
+    QLineEdit* m_sender;
+    QListWidget* m_recipients;
+    QTreeWidget* m_tags;
+    QList<QWidget*> m_relayFields;
+    QList<QWidget*> m_authFields;
+};
+
+template <class Editor, class Tag>
+std::optional<Tag> TMDIConfig::RunEditorUntilNew(Editor& editor, bool editMode, Tag tag, int excluded)
+{
+    editor.EditMode = editMode;
+    editor.TagConfig = std::move(tag);
+    for (;;) {
+        if (Prompts().RunDialog(editor) != QDialog::Accepted) return std::nullopt;
+        if (!m_content->TagExists(editor.TagConfig.Name, excluded)) return editor.TagConfig;
+        Prompts().Error(widgets::Text(FormatText(texts::kTagAlreadyExists, editor.TagConfig.Name)));
+        // Again, on the entry just made.
+        editor.EditMode = true;
+    }
+}
+
+template <class Editor, class Content>
+void TMDIConfig::RunTagEditor(Editor& editor, Content& content, int position)
+{
+    using Tag = std::decay_t<decltype(editor.TagConfig)>;
+    if (position < 0) {
+        if (content.GetTagCount() >= kMaxTags) {
+            Prompts().Error(widgets::Text(texts::kTooManyTags));
+            return;
+        }
+        if (const std::optional<Tag> tag = RunEditorUntilNew(editor, false, Tag{}, -1)) content.AddTagToList(*tag);
+        return;
+    }
+    Tag tag;
+    try {
+        if (!content.GetTagFromList(position, tag)) return;
+    } catch (const ConversionError& error) {
+        Prompts().Error(widgets::Text(error.what()));
+        return;
+    }
+    if (const std::optional<Tag> edited = RunEditorUntilNew(editor, true, std::move(tag), position)) {
+        content.ReplaceSelectedTag(*edited);
+        content.SetSaved(false);
+    }
+}
+
+}  // namespace qvs::app

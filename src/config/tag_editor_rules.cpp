@@ -1,0 +1,399 @@
+#include "tag_editor_rules.h"
+
+#include "float_text.h"
+#include "internal_tags.h"
+#include "qprot_errors.h"
+#include "tag_editor_texts.h"
+#include "text_format.h"
+
+#include <limits>
+
+namespace qvs {
+
+namespace tag_checks {
+
+namespace {
+
+constexpr TagEditorPage kConfiguration = TagEditorPage::Configuration;
+constexpr TagEditorPage kValue = TagEditorPage::Value;
+constexpr TagEditorPage kAlarm = TagEditorPage::Alarm;
+constexpr TagEditorPage kScale = TagEditorPage::Scale;
+
+// A number the record can hold: written with the user's separator and within float range.
+std::optional<long double> NumberOf(const std::string& text, char separator)
+{
+    try {
+        const long double value = ParseDecimal(text, separator);
+        ParseFloatText(text, separator);
+        return value;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// Two limits that hold numbers with the upper above the lower; a float tag compares them also as
+// the single-precision values it stores, so its record never holds equal limits.
+bool IsRange(const std::string& low, const std::string& high, bool floatKind, char separator)
+{
+    const auto lowValue = NumberOf(low, separator);
+    const auto highValue = NumberOf(high, separator);
+    if (!lowValue || !highValue) return false;
+    if (!(*highValue > *lowValue)) return false;
+    return !floatKind || static_cast<float>(*highValue) > static_cast<float>(*lowValue);
+}
+
+// The first limit that holds no number takes the focus, else the upper one.
+std::string RangeField(const std::string& low, char separator, const char* lowField, const char* highField)
+{
+    return NumberOf(low, separator) ? highField : lowField;
+}
+
+}  // namespace
+
+std::optional<TTagEditorFailure> Fail(std::string message, TagEditorPage page, std::string field)
+{
+    return TTagEditorFailure{std::move(message), static_cast<int>(page), std::move(field)};
+}
+
+std::optional<int32_t> IntegerOf(const std::string& text)
+{
+    try {
+        return ParseInteger(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+bool IsIntegerText(const std::string& text) { return IntegerOf(text).has_value(); }
+
+std::optional<TTagEditorFailure> WordBitPosition(const TTagEntryFields& f)
+{
+    const auto bit = IntegerOf(f.BitPosition);
+    if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
+    if (*bit < 0 || *bit > 15)
+        return Fail(FormatText(texts::kBitPositionRange, {"0", "15"}), kConfiguration, "txtBitPosition");
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> DigitalWriteLimits(const TTagEntryFields& f, bool digitalType)
+{
+    if (digitalType && f.WriteLimits) return Fail(texts::kDigitalNoWriteLimits, kValue, "chkWriteLimits");
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> WriteRange(const TTagEntryFields& f, const TTagEntryClass& c, char separator)
+{
+    if (f.WriteLimits && !IsRange(f.MinWrite, f.MaxWrite, c.FloatKind(), separator))
+        return Fail(texts::kWritingLimitsNotValid, kValue,
+                    RangeField(f.MinWrite, separator, "txtMinWrite", "txtMaxWrite"));
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> AlarmRange(const TTagEntryFields& f, const TTagEntryClass& c, bool applies,
+                                            char separator)
+{
+    if (applies && !IsRange(f.LowestAlarm, f.HighestAlarm, c.FloatKind(), separator))
+        return Fail(texts::kAlarmRangeNotValid, kAlarm,
+                    RangeField(f.LowestAlarm, separator, "txtLowestAlarm", "txtHighestAlarm"));
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> ScaleChecks(const TTagEntryFields& f, bool digital, char separator)
+{
+    if (digital && f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, kScale, "cboScale");
+    if (f.Scale != kScaleNone && (!NumberOf(f.FactorA, separator) || !NumberOf(f.FactorB, separator)))
+        return Fail(texts::kScaleFactorsNotValid, kScale,
+                    NumberOf(f.FactorA, separator) ? "txtFactorB" : "txtFactorA");
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> IntegerLimits(const TTagEntryFields& f, const TTagEntryClass& c,
+                                               bool alarmApplies)
+{
+    if (!c.Integer || c.Digital) return std::nullopt;
+    if (f.WriteLimits && (!IsIntegerText(f.MinWrite) || !IsIntegerText(f.MaxWrite)))
+        return Fail(texts::kWriteLimitsMustBeInteger, kValue,
+                    IsIntegerText(f.MinWrite) ? "txtMaxWrite" : "txtMinWrite");
+    if (alarmApplies && (!IsIntegerText(f.LowestAlarm) || !IsIntegerText(f.HighestAlarm)))
+        return Fail(texts::kAlarmMustBeInteger, kAlarm,
+                    IsIntegerText(f.LowestAlarm) ? "txtHighestAlarm" : "txtLowestAlarm");
+    auto outside = [&](const std::string& text) {
+        const int32_t value = ParseInteger(text);
+        return value < c.Lowest || value > c.Highest;
+    };
+    const std::string lowest = std::to_string(c.Lowest);
+    const std::string highest = std::to_string(c.Highest);
+    if (f.WriteLimits && (outside(f.MinWrite) || outside(f.MaxWrite)))
+        return Fail(FormatText(texts::kWriteLimitsRange, {lowest, highest}), kValue,
+                    outside(f.MinWrite) ? "txtMinWrite" : "txtMaxWrite");
+    if (alarmApplies && (outside(f.LowestAlarm) || outside(f.HighestAlarm)))
+        return Fail(FormatText(texts::kAlarmRange, {lowest, highest}), kAlarm,
+                    outside(f.LowestAlarm) ? "txtLowestAlarm" : "txtHighestAlarm");
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> InputOutput(const TTagEntryFields& f)
+{
+    const auto bit = IntegerOf(f.BitPosition);
+    if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
+    if (*bit < 0 || *bit > 7)
+        return Fail(FormatText(texts::kBitPositionRange, {"0", "7"}), kConfiguration, "txtBitPosition");
+    if ((f.Source == kSourceKavroInput || f.Source == kSourceAnalogInput) && !f.ReadOnly)
+        return Fail(texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
+    return std::nullopt;
+}
+
+std::optional<TTagEditorFailure> Internal(const TTagEntryFields& f)
+{
+    if (!IsInternalTagName(f.Name)) return Fail(texts::kUnrecognizedInternalTag, kConfiguration, "txtTagName");
+    if (!f.ReadOnly) return Fail(texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
+    return std::nullopt;
+}
+
+}  // namespace tag_checks
+
+// --- Conversions ------------------------------------------------------------------------------
+
+int32_t TEntryReader::Integer(const std::string& text, TagEditorPage page, const char* field)
+{
+    m_page = page;
+    m_field = field;
+    return ParseInteger(text);
+}
+
+float TEntryReader::Float(const std::string& text, TagEditorPage page, const char* field)
+{
+    m_page = page;
+    m_field = field;
+    return ParseFloatText(text, m_separator);
+}
+
+TTagEditorFailure TEntryReader::Failure(const std::string& message) const
+{
+    return TTagEditorFailure{message, static_cast<int>(m_page), m_field};
+}
+
+std::string LimitText(uint8_t kind, const TTagValue& value, char separator)
+{
+    switch (kind) {
+    case kKindInteger: return std::to_string(value.AsInteger);
+    case kKindFloat: return FloatText(value.AsFloat, separator);
+    default: return {};
+    }
+}
+
+// --- Editors with a choice of alarm kind ------------------------------------------------------
+
+namespace alarm_choice {
+
+namespace {
+
+bool IsDigitalType(int type) { return type == kTypeWordBit || type == kTypeSingleBit; }
+
+}  // namespace
+
+TTagEntryClass Classify(const TAlarmChoiceFields& f)
+{
+    TTagEntryClass c;
+    switch (f.Source) {
+    case kSourceSerial:
+        c.Digital = f.Type == kTypeWordBit;
+        c.Integer = f.Type != kTypeFloat && f.Type != kTypeWordBit && f.Scale == kScaleNone;
+        break;
+    case kSourceAnalogInput:
+        c.Integer = f.Scale == kScaleNone;
+        break;
+    default:
+        c.Digital = true;
+        break;
+    }
+    if (c.Integer) {
+        switch (f.Type) {
+        case kTypeUnsignedInt:
+        case kTypeBCD: c.Highest = 65535; break;
+        case kTypeSignedInt:
+            c.Lowest = -32768;
+            c.Highest = 32767;
+            break;
+        case kTypeLong:
+            c.Lowest = std::numeric_limits<int32_t>::min();
+            c.Highest = std::numeric_limits<int32_t>::max();
+            break;
+        default: break;
+        }
+    }
+    return c;
+}
+
+void TypeRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en) { en.BitPosition = f.Type == kTypeWordBit; }
+
+void ReadOnlyRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    if (f.ReadOnly) {
+        f.WriteLimits = false;
+        en.WriteLimits = false;
+    } else {
+        en.WriteLimits = true;
+    }
+}
+
+void WriteLimitRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en) { en.WriteLimitFields = f.WriteLimits; }
+
+void AlarmRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    if (!f.AlarmEnable) {
+        f.SendEmail = false;
+        f.AlarmValue = false;
+        f.AlarmEdge = false;
+    }
+    en.SendEmail = en.AlarmKinds = en.AlarmLimits = en.AlarmEdges = f.AlarmEnable;
+}
+
+void ValueAlarmRule(TAlarmChoiceFields& f, TAlarmChoiceEnables&)
+{
+    if (f.AlarmValue) f.AlarmEdge = false;
+}
+
+void EdgeAlarmRule(TAlarmChoiceFields& f, TAlarmChoiceEnables&)
+{
+    if (f.AlarmEdge) f.AlarmValue = false;
+}
+
+void ScaleRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en) { en.Factors = f.Scale != kScaleNone; }
+
+bool SourceRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    switch (f.Source) {
+    case kSourceSerial:
+        en.Internal = false;
+        en.Type = true;
+        en.BitPosition = f.Type == kTypeWordBit;
+        return true;
+    case kSourceKavroInput:
+    case kSourceKavroOutput:
+    case kSourceAnalogInput:
+        en.Internal = false;
+        en.Type = false;
+        f.Type = f.Source == kSourceAnalogInput ? kTypeSignedInt : kTypeSingleBit;
+        en.BitPosition = true;
+        return false;
+    default:
+        en.Internal = true;
+        en.Type = en.BitPosition = false;
+        f.Type = kTypeSingleBit;
+        return false;
+    }
+}
+
+void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, AlarmChoiceControl control)
+{
+    switch (control) {
+    case AlarmChoiceControl::Type: TypeRule(f, en); break;
+    case AlarmChoiceControl::ReadOnly:
+        ReadOnlyRule(f, en);
+        WriteLimitRule(f, en);
+        break;
+    case AlarmChoiceControl::WriteLimits: WriteLimitRule(f, en); break;
+    case AlarmChoiceControl::AlarmEnable: AlarmRule(f, en); break;
+    case AlarmChoiceControl::AlarmValue: ValueAlarmRule(f, en); break;
+    case AlarmChoiceControl::AlarmEdge: EdgeAlarmRule(f, en); break;
+    case AlarmChoiceControl::Scale: ScaleRule(f, en); break;
+    case AlarmChoiceControl::Source: break;  // the flavour's, it knows the address fields
+    }
+}
+
+void AddModeRules(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    TypeRule(f, en);
+    ReadOnlyRule(f, en);
+    WriteLimitRule(f, en);
+    AlarmRule(f, en);
+    ValueAlarmRule(f, en);
+    EdgeAlarmRule(f, en);
+    ScaleRule(f, en);
+}
+
+void FillValuePagesForEdit(const TTagValue& writeMin, const TTagValue& writeMax, const TTagValue& alarmMin,
+                           const TTagValue& alarmMax, bool readOnly, bool writeLimits, bool alarmEnable,
+                           bool alarmEmail, uint8_t kind, uint8_t scale, float factorA, float factorB,
+                           char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    f.ReadOnly = readOnly;
+    f.WriteLimits = writeLimits;
+    f.MinWrite = LimitText(kind, writeMin, separator);
+    f.MaxWrite = LimitText(kind, writeMax, separator);
+    ReadOnlyRule(f, en);
+    WriteLimitRule(f, en);
+
+    f.AlarmEnable = alarmEnable;
+    f.SendEmail = alarmEmail;
+    if (alarmEnable && kind == kKindDigital) {
+        f.AlarmEdge = true;
+        f.AlarmValue = false;
+        f.LowestAlarm.clear();
+        f.HighestAlarm.clear();
+        f.PositiveEdge = IsPositiveEdge(alarmMin, alarmMax);
+    } else if (alarmEnable) {
+        f.AlarmValue = true;
+        f.AlarmEdge = false;
+        f.LowestAlarm = LimitText(kind, alarmMin, separator);
+        f.HighestAlarm = LimitText(kind, alarmMax, separator);
+    } else {
+        f.AlarmValue = f.AlarmEdge = false;
+        f.LowestAlarm.clear();
+        f.HighestAlarm.clear();
+        f.PositiveEdge = true;
+    }
+    AlarmRule(f, en);
+    ValueAlarmRule(f, en);
+    EdgeAlarmRule(f, en);
+
+    f.Scale = scale;
+    if (scale != kScaleNone) {
+        f.FactorA = FloatText(factorA, separator);
+        f.FactorB = FloatText(factorB, separator);
+    } else {
+        f.FactorA.clear();
+        f.FactorB.clear();
+    }
+    ScaleRule(f, en);
+}
+
+std::optional<TTagEditorFailure> SerialValueChecks(const TAlarmChoiceFields& f, char separator)
+{
+    using tag_checks::Fail;
+    const TTagEntryClass c = Classify(f);
+    const bool digitalType = IsDigitalType(f.Type);
+    if (auto failure = tag_checks::DigitalWriteLimits(f, digitalType)) return failure;
+    if (digitalType && f.AlarmValue)
+        return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+    if (!digitalType && f.AlarmEdge) return Fail(texts::kOnlyDigitalEdgeAlarm, TagEditorPage::Alarm, "chkAlarmEdge");
+    if (auto failure = tag_checks::WriteRange(f, c, separator)) return failure;
+    if (f.AlarmEnable && !f.AlarmValue && !f.AlarmEdge)
+        return Fail(texts::kSelectAlarmKind, TagEditorPage::Alarm, "chkAlarmValue");
+    if (auto failure = tag_checks::AlarmRange(f, c, f.AlarmValue, separator)) return failure;
+    if (auto failure = tag_checks::ScaleChecks(f, digitalType, separator)) return failure;
+    return tag_checks::IntegerLimits(f, c, f.AlarmValue);
+}
+
+std::optional<TTagEditorFailure> NonSerialChecks(const TAlarmChoiceFields& f)
+{
+    using tag_checks::Fail;
+    if (f.Source == kSourceInternal) {
+        if (auto failure = tag_checks::Internal(f)) return failure;
+        if (f.AlarmEnable && f.AlarmValue)
+            return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+        if (f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
+        return std::nullopt;
+    }
+    if (auto failure = tag_checks::InputOutput(f)) return failure;
+    if (f.AlarmEnable && f.AlarmValue && f.Source != kSourceAnalogInput)
+        return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+    if (f.Scale != kScaleNone && f.Source != kSourceAnalogInput)
+        return Fail(texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
+    return std::nullopt;
+}
+
+}  // namespace alarm_choice
+
+}  // namespace qvs
