@@ -5,6 +5,7 @@
 #include "recording_observer.h"
 #include "sample_configs.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,11 +122,30 @@ TEST(TransferDialog, SendCompletesAndBlinks)
 
     EXPECT_TRUE(run.dialog.BlinkTimer().isActive());
     EXPECT_EQ(run.dialog.BlinkTimer().interval(), 500);
+    // Blinking moves nothing: every widget keeps its place with the status line shown and hidden.
+    const auto layout = [&] {
+        QApplication::processEvents();
+        std::vector<QRect> places;
+        for (QWidget* child : run.dialog.findChildren<QWidget*>())
+            places.push_back(child->geometry());
+        places.push_back(run.dialog.geometry());
+        return places;
+    };
     const bool visible = run.Label("lblStatus")->isVisible();
+    const auto before = layout();
     run.dialog.TimerBlinkTimer();
     EXPECT_NE(run.Label("lblStatus")->isVisible(), visible);
+    EXPECT_EQ(layout(), before);
     run.dialog.TimerBlinkTimer();
     EXPECT_EQ(run.Label("lblStatus")->isVisible(), visible);
+    EXPECT_EQ(layout(), before);
+
+    // The device fields only show values: read-only, on the window's background.
+    for (const char* name : {"txtDevice", "txtHostName", "txtMAC", "txtFirmware", "txtIP", "txtRemoteIP"}) {
+        auto* field = run.dialog.findChild<QLineEdit*>(name);
+        EXPECT_TRUE(field->isReadOnly()) << name;
+        EXPECT_EQ(field->palette().color(QPalette::Base), run.dialog.palette().color(QPalette::Window)) << name;
+    }
 
     QTest::mouseClick(run.Button("btnClose"), Qt::LeftButton);
     EXPECT_FALSE(run.dialog.isVisible());

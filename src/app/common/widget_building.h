@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
+#include <QSizePolicy>
 #include <QString>
 
 #include <string>
@@ -42,6 +44,24 @@ inline void MaskWithStars(QLineEdit* field)
 {
     field->setEchoMode(QLineEdit::Password);
     field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+}
+
+// A field that only shows a value: read-only, drawn on the window's own background so it does not
+// look like a place to type.
+inline void ShowOnly(QLineEdit* field)
+{
+    field->setReadOnly(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+}
+
+// A widget that blinks by hiding: it keeps its space while hidden, so nothing around it moves.
+inline void KeepSpaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 // Sets a field's text only when it differs, so the cursor and the edit signals stay put.

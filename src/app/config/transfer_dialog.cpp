@@ -1,5 +1,7 @@
 #include "config/transfer_dialog.h"
 
+#include "common/widget_building.h"
+
 #include "protocol_texts.h"
 #include "text_format.h"
 #include "transfer_texts.h"
@@ -33,7 +35,7 @@ QLineEdit* ReadOnlyField(QFormLayout* form, const char* label, const char* name)
 {
     auto* field = new QLineEdit;
     field->setObjectName(name);
-    field->setReadOnly(true);
+    app::widgets::ShowOnly(field);
     form->addRow(Text(label), field);
     return field;
 }
@@ -76,6 +78,7 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     m_prgProgress->setTextVisible(false);
     statusLayout->addWidget(m_prgProgress);
     m_lblStatus = new QLabel;
+    app::widgets::KeepSpaceWhenHidden(m_lblStatus);
     m_lblStatus->setObjectName("lblStatus");
     m_lblStatus->setMinimumWidth(320);
     statusLayout->addWidget(m_lblStatus);
