@@ -29,6 +29,8 @@ RemoteSearchResult SearchRemoteDevice(const std::string& typed, const AdminSend&
         const std::string id = device.Reply.GetString("ID", "");
         d.Name = id.empty() ? "Kavro" : ModelName(id);
         d.Host = network.Reply.GetString("NAME", "");
+        if (d.Host.empty())
+            d.Host = "-";  // as the broadcast search shows a gateway without a host name
         d.MAC = device.Reply.GetString("MAC", "");
         d.Version = device.Reply.GetString("VERSION", "");
         d.IP = network.Reply.GetString("IP", "0.0.0.0");

@@ -10,6 +10,7 @@
 #include "device/version_dialog.h"
 
 #include <QAction>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -93,6 +94,36 @@ TEST_F(ConnectTest, RightPasswordConnects)
     EXPECT_EQ("Connect to Kavro", Str(toggle->statusTip()));
     EXPECT_EQ("QVS - [] - Not Connected", Str(Window->windowTitle()));
     EXPECT_EQ(before, AdminRequests("GETADMIN"));
+}
+
+// Double-clicking a row connects to it with the Connect action's checks; the connected row shows
+// in bold, and a second double-click does not disconnect.
+TEST_F(ConnectTest, DoubleClickOnARowConnectsAndMarksIt)
+{
+    const int row = ListGateway("00:60:35:0A:00:04");  // Kavro-1C-HL 2.0.4
+    auto* list = Window->DeviceList();
+    const QModelIndex cell = list->model()->index(row, 0);
+    EXPECT_FALSE(cell.data(Qt::FontRole).value<QFont>().bold());
+    const int before = AdminRequests("GETADMIN");
+    ExpectPassword("admin");
+    Prompts.ExpectMessage(PromptKind::Information, "Succesfully Connected to Kavro-1C-HL/00:60:35:0A:00:04.");
+    QSignalSpy finished(Window.get(), &TMainForm::ConnectFinished);
+    const QRect place = list->visualRect(cell);
+    // A double click as a mouse makes it: a click, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(15000));
+    Update();
+    EXPECT_TRUE(Window->Connected());
+    EXPECT_EQ(before + 1, AdminRequests("GETADMIN"));
+    EXPECT_TRUE(list->model()->index(row, DeviceListModel::ColMAC).data(Qt::FontRole).value<QFont>().bold());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    Update();
+    EXPECT_TRUE(Window->Connected());
+    Window->Action("DevicesConnect")->trigger();  // disconnecting unmarks the row
+    EXPECT_FALSE(list->model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(ConnectTest, WrongPasswordIsRefused)

@@ -2,6 +2,7 @@
 #include "common/app_texts.h"
 #include "device_list_model.h"
 #include "main_window_fixture.h"
+#include "main/main_window_rules.h"
 #include "common/info_message.h"
 #include "main/new_file_dialog.h"
 
@@ -13,11 +14,13 @@
 #include <QTest>
 #include <QToolBar>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTreeView>
 
 using namespace qvs::app;
 using namespace qvs::app::testing;
 using qvs::DeviceListModel;
+using qvs::TDeviceData;
 using qvs::DeviceLocator;
 
 namespace {
@@ -328,6 +331,45 @@ TEST_F(MainWindowTest, DeviceListColumnsAndHiddenCells)
         EXPECT_TRUE(list->isColumnHidden(i));
 }
 
+TEST_F(MainWindowTest, ClickingAHeaderSortsAddressesAsNumbers)
+{
+    auto* list = Window->findChild<QTreeView*>("lstDevices");
+    for (const auto& [name, ip, mac] : {std::tuple{"Kavro-A", "10.0.0.100", "AA-00"}, {"Kavro-B", "10.0.0.9", "AA-01"},
+                                        {"Kavro-C", "10.0.0.10", "AA-02"}, {"Kavro-D", "9.1.1.1", "AA-03"}}) {
+        TDeviceData device;
+        device.Name = name;
+        device.IP = ip;
+        device.MAC = mac;
+        Window->Devices().AddDeviceToList(device);
+    }
+    const auto column = [&](int col) {
+        QStringList cells;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            cells << list->model()->index(row, col).data().toString();
+        return cells;
+    };
+    EXPECT_EQ(column(DeviceListModel::ColDevice), QStringList({"Kavro-A", "Kavro-B", "Kavro-C", "Kavro-D"}));
+    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(list->header()->sectionViewportPosition(DeviceListModel::ColIP) + 5, 5));
+    EXPECT_EQ(column(DeviceListModel::ColIP), QStringList({"9.1.1.1", "10.0.0.9", "10.0.0.10", "10.0.0.100"}));
+
+    // The row picked in the sorted view is the gateway the actions mean.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    Update();
+    EXPECT_TRUE(Str(Window->Action("DevicesProperties")->text()).find("Kavro-B") != std::string::npos)
+        << Str(Window->Action("DevicesProperties")->text());
+}
+
+TEST(DeviceListOrder, NumbersOfAddressesAndVersions)
+{
+    EXPECT_TRUE(DeviceCellLess(DeviceListModel::ColIP, "10.0.0.9", "10.0.0.10"));
+    EXPECT_FALSE(DeviceCellLess(DeviceListModel::ColIP, "10.0.0.10", "10.0.0.9"));
+    EXPECT_TRUE(DeviceCellLess(DeviceListModel::ColVersion, "2.0.9", "2.0.10-R"));
+    EXPECT_TRUE(DeviceCellLess(DeviceListModel::ColGateway, "9.255.0.1", "10.0.0.1"));
+    EXPECT_TRUE(DeviceCellLess(DeviceListModel::ColHost, "boiler", "Far"));  // text, case aside
+    EXPECT_FALSE(DeviceCellLess(DeviceListModel::ColIP, "10.0.0.1", "10.0.0.1"));
+}
+
 TEST_F(MainWindowTest, LocalSearchListsAnswersSortedAndKeepsRemoteRows)
 {
     qvs::TDeviceData remote;
@@ -347,7 +389,11 @@ TEST_F(MainWindowTest, LocalSearchListsAnswersSortedAndKeepsRemoteRows)
     Window->Action("DevicesSearchLocal")->trigger();
     EXPECT_TRUE(Window->InfoMessage().isVisible());
     EXPECT_EQ(texts::kGettingData, Str(Window->InfoMessage().Text()));
-    ASSERT_TRUE(done.wait(5000));
+    // While it waits, the box counts the gateways that answered (one of them twice).
+    EXPECT_TRUE(WaitFor([&] {
+        return Window->InfoMessage().Text() == QString(texts::kGettingData) + "\nGateways answered so far: 3";
+    }));
+    ASSERT_TRUE(done.count() > 0 || done.wait(5000));
     EXPECT_EQ(std::vector<std::string>{"HELLO()"}, Answerer.Received);
     EXPECT_FALSE(Window->InfoMessage().isVisible());
     DeviceListModel& rows = Window->Devices();

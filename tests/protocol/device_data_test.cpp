@@ -1,4 +1,5 @@
 #include "device_data.h"
+#include "remote_search.h"
 #include "device_list_model.h"
 
 #include <gtest/gtest.h>
@@ -210,3 +211,19 @@ TEST(DeviceList, AThousandGatewaysAreAllListedInOrder)
 
 }  // namespace
 }  // namespace qvs
+
+// A gateway found by remote search without a host name shows "-", as the broadcast search does.
+TEST(RemoteSearch, UnknownHostShowsADash)
+{
+    for (const auto& [network, host] : {std::pair{"NETWORK(IP=10.0.0.5,NAME=plant-1,);", "plant-1"},
+                                        {"NETWORK(IP=10.0.0.5,);", "-"},
+                                        {"NETWORK(IP=10.0.0.5,NAME=,);", "-"}}) {
+        const auto result = qvs::SearchRemoteDevice("far.example.com", [&](const qvs::TPacket& request) {
+            const std::string reply =
+                request.GetName() == "GETDEVICE" ? "DEVICE(ID=1110,MAC=AA-BB,VERSION=2.0.7,);" : network;
+            return qvs::ExchangeReply{true, qvs::TPacket(reply), {}};
+        });
+        ASSERT_EQ(result.Result, qvs::RemoteSearchResult::Outcome::Found) << network;
+        EXPECT_EQ(result.Device.Host, host) << network;
+    }
+}

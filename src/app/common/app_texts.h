@@ -56,6 +56,7 @@ inline constexpr const char* kInformationCaption = "Information";
 using qvs::texts::kNoResponse;
 using qvs::texts::kNotValidResponse;
 inline constexpr const char* kGettingData = "Getting Data from Devices in Network...";
+inline constexpr const char* kAnsweredSoFar = "Gateways answered so far: %1";
 inline constexpr const char* kSettingData = "Setting Device Data...";
 
 // Device list headers

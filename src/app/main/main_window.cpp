@@ -1,5 +1,7 @@
 #include "main/main_window.h"
 
+#include "main/device_sort_model.h"
+
 #include "main/about_dialog.h"
 #include "main/action_table.h"
 #include "common/app_texts.h"
@@ -103,8 +105,11 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     });
     connect(m_runner, &GatewayRunner::BusyChanged, this, &TMainForm::ScheduleUpdate);
     connect(&m_locator, &DeviceLocator::deviceFound, this, [this](const TDeviceData& device) {
-        if (m_searching)
-            m_devicesModel->AddDeviceToList(device);
+        if (!m_searching)
+            return;
+        m_devicesModel->AddDeviceToList(device);
+        m_answeredSoFar.insert(device.MAC);
+        m_info->ShowText(SearchWaitText(static_cast<int>(m_answeredSoFar.size())));
     });
     connect(&m_locator, &DeviceLocator::searchFinished, this, [this] {
         m_searching = false;
@@ -282,7 +287,12 @@ void TMainForm::CreateCentralArea()
     m_devicesModel = new DeviceListModel(this);
     m_lstDevices = new QTreeView(this);
     m_lstDevices->setObjectName("lstDevices");
-    m_lstDevices->setModel(m_devicesModel);
+    m_sortModel = new DeviceSortModel(this);
+    m_sortModel->setSourceModel(m_devicesModel);
+    m_lstDevices->setModel(m_sortModel);
+    // The list's own order until a column header is clicked.
+    m_lstDevices->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_lstDevices->setSortingEnabled(true);
     m_lstDevices->setRootIsDecorated(false);
     m_lstDevices->setItemsExpandable(false);
     m_lstDevices->setUniformRowHeights(true);
@@ -298,18 +308,24 @@ void TMainForm::CreateCentralArea()
     connect(m_lstDevices->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMainForm::ActionListUpdate);
     connect(m_devicesModel, &QAbstractItemModel::modelReset, this, &TMainForm::ActionListUpdate);
+    // Double-click or Enter on a row connects to it, with every check of the Connect action.
+    connect(m_lstDevices, &QAbstractItemView::activated, this, [this] {
+        if (!m_connected && Action("DevicesConnect")->isEnabled())
+            Action("DevicesConnect")->trigger();
+    });
     connect(m_lstDevices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         ActionListUpdate();
         m_deviceListMenu->popup(m_lstDevices->viewport()->mapToGlobal(at));
     });
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName("splMain");
-    splitter->addWidget(m_mdi);
-    splitter->addWidget(m_lstDevices);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    setCentralWidget(splitter);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName("splMain");
+    m_splitter->addWidget(m_mdi);
+    m_splitter->addWidget(m_lstDevices);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(1, 2);
+    m_splitter->setChildrenCollapsible(false);
+    setCentralWidget(m_splitter);
 }
 
 bool TMainForm::event(QEvent* event)
@@ -431,7 +447,7 @@ void TMainForm::ApplicationUpdate()
 int TMainForm::SelectedDeviceRow() const
 {
     const auto rows = m_lstDevices->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return rows.isEmpty() ? -1 : m_sortModel->mapToSource(rows.first()).row();
 }
 
 void TMainForm::ActionListUpdate()
@@ -590,7 +606,8 @@ void TMainForm::DevicesSearchLocalExecute()
     ActionListUpdate();
     // A failed send shows its message; the wait runs all the same.
     m_locator.StartSearch();
-    m_info->ShowText(texts::kGettingData);
+    m_answeredSoFar.clear();
+    m_info->ShowText(SearchWaitText(0));
 }
 
 void TMainForm::DevicesSearchRemoteExecute()
@@ -633,6 +650,7 @@ void TMainForm::SetConnected(bool connected)
     action->setStatusTip(text.Hint);
     action->setToolTip(text.Hint);
     action->setIcon(ConnectIcon(connected));
+    m_sortModel->SetConnectedMAC(connected ? Q(m_connectedDevice.MAC) : QString());
     ApplicationUpdate();
     ActionListUpdate();
 }

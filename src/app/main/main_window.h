@@ -9,12 +9,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSplitter;
 class QTreeView;
 
 namespace qvs {
@@ -28,6 +31,7 @@ class DocumentRegistry;
 class ISiteTransfer;
 class IOptionsAccess;
 class IPrompts;
+class DeviceSortModel;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
@@ -162,6 +166,9 @@ private:
     QMenu* m_windowMenu = nullptr;
     QMenu* m_deviceListMenu = nullptr;
     QMdiArea* m_mdi = nullptr;
+    DeviceSortModel* m_sortModel = nullptr;
+    std::set<std::string> m_answeredSoFar;  // MACs that answered the running local search
+    QSplitter* m_splitter = nullptr;
     QTreeView* m_lstDevices = nullptr;
     DeviceListModel* m_devicesModel = nullptr;
     QLabel* m_hintPanel = nullptr;

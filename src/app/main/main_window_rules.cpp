@@ -1,7 +1,10 @@
 #include "main/main_window_rules.h"
 
 #include "common/app_texts.h"
+#include "device_list_model.h"
 #include "gateway_models.h"
+
+#include <algorithm>
 
 namespace qvs::app {
 
@@ -134,6 +137,42 @@ std::optional<QString> FileToOpenAtStartup(const QStringList& arguments)
     if (arguments.size() != 1)
         return std::nullopt;
     return arguments.first();
+}
+
+namespace {
+
+// The numbers of a dotted text ("10.77.0.11", "2.0.7-R"): each part's leading digits, in order.
+QList<long long> DottedNumbers(const QString& text)
+{
+    QList<long long> numbers;
+    for (const QString& part : text.split('.')) {
+        qsizetype digits = 0;
+        while (digits < part.size() && part[digits].isDigit())
+            ++digits;
+        numbers.append(digits ? part.left(digits).toLongLong() : -1);
+    }
+    return numbers;
+}
+
+}  // namespace
+
+bool DeviceCellLess(int column, const QString& left, const QString& right)
+{
+    const bool numeric = column == DeviceListModel::ColVersion || column == DeviceListModel::ColIP ||
+                         column == DeviceListModel::ColNetmask || column == DeviceListModel::ColGateway;
+    if (numeric) {
+        const QList<long long> a = DottedNumbers(left), b = DottedNumbers(right);
+        if (a != b)
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    }
+    return QString::compare(left, right, Qt::CaseInsensitive) < 0;
+}
+
+QString SearchWaitText(int answered)
+{
+    if (answered <= 0)
+        return texts::kGettingData;
+    return QString(texts::kGettingData) + "\n" + QString(texts::kAnsweredSoFar).arg(answered);
 }
 
 }  // namespace qvs::app

@@ -103,4 +103,11 @@ VersionNotice ConnectVersionNotice(const ConnectGate& gate);
 // the application starts and opens nothing.
 std::optional<QString> FileToOpenAtStartup(const QStringList& arguments);
 
+// The device list's order when the user sorts by a column: addresses and firmware versions by their
+// numbers ("10.0.0.9" before "10.0.0.10", "2.0.9" before "2.0.10"), the other columns as text.
+bool DeviceCellLess(int column, const QString& left, const QString& right);
+
+// The wait box of a local search: the fixed text, and under it how many gateways answered so far.
+QString SearchWaitText(int answered);
+
 }  // namespace qvs::app
