@@ -2,11 +2,17 @@
 // interface the web-site document calls, with the scripted prompts.
 #include "site/site_transfer_dialog.h"
 
+#include "kavro_site.h"
+#include "site/file_viewer.h"
+#include "site/site_window.h"
+
 #include "app_fakes.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
 #include "widget_pictures.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -16,6 +22,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -130,6 +138,48 @@ TEST_F(SiteTransferDialog, SendThenGetShowTheirTextsAndCarryThePackage)
     const std::optional<QByteArray> got = m_dialog.GetSite(m_device);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, package);
+}
+
+// End to end: a page added to a web-site document and sent is what the gateway's web server
+// serves; a new document gets it back.
+TEST_F(SiteTransferDialog, TheWebSiteDocumentSendsAndGetsThroughTheDialog)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("boiler.htm");
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Boiler room</body></html>");
+    }
+    TfrmFileViewer viewer;
+    auto* document = new TMDISite(m_prompts, TSiteDocumentTools{viewer, &m_dialog});
+    document->New("noname1.kwp");
+    document->show();
+    m_prompts.ExpectFiles({page});
+    document->AddFile();
+    m_prompts.ExpectMessage(PromptKind::Warning,
+                            "Sending this Web Site to Kavro will overwrite current Device Web Site.\r\n"
+                            "Are you sure to Send this Web Site to Connected Kavro?",
+                            PromptAnswer::Yes);
+    ExpectRunToEnd({}, [](QDialog& dialog) { EXPECT_EQ(TextOf(dialog, "lblStatus"), "TRANSFER COMPLETED!"); });
+    EXPECT_TRUE(document->SendToKavro(m_device));
+    const auto served = test::HttpGet("127.0.0.1", m_sim.GatewayByMac(test::kModbusLogMac).Http, "/boiler.htm");
+    EXPECT_EQ(served.Status, 200);
+    EXPECT_EQ(served.Body, "<html><body>Boiler room</body></html>");
+
+    auto* fetched = new TMDISite(m_prompts, TSiteDocumentTools{viewer, &m_dialog});
+    fetched->New("noname2.kwp");
+    fetched->show();
+    ExpectRunToEnd({}, [](QDialog& dialog) { EXPECT_EQ(TextOf(dialog, "lblStatus"), "TRANSFER COMPLETED!"); });
+    EXPECT_TRUE(fetched->GetFromKavro(m_device));
+    EXPECT_EQ(fetched->Package().Bytes(), document->Package().Bytes());
+    for (TMDISite* open : {document, fetched}) {
+        m_prompts.ExpectMessage(PromptKind::Confirmation,
+                                "File \"" + open->FileName().section('/', -1) + "\" has Changed. Save this file?",
+                                PromptAnswer::No);
+        open->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(SiteTransferDialog, AWrongPasswordShowsTheConnectionErrorAndNothingComesBack)
