@@ -80,7 +80,11 @@ for _ in $(seq 500); do
   sleep 0.01
 done
 
-head -c 1572864 /dev/urandom >"$work/site.kwp"
+# A full package: one file that fills it to 1572864 bytes (8 header + 30 per file + its bytes).
+head -c 1572826 /dev/urandom >"$work/data.bin"
+"$qvsctl" site new "$work/site.kwp" >/dev/null
+"$qvsctl" site add "$work/site.kwp" "$work/data.bin" >/dev/null
+[ "$(stat -c %s "$work/site.kwp")" -eq 1572864 ] || { echo "the package is not 1572864 bytes" >&2; exit 1; }
 url="ftp://admin:admin@127.0.0.1:$port/userpage.kwp"
 
 elapsed() {
