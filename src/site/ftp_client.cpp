@@ -47,11 +47,6 @@ int LineCode(const std::string& line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-bool SameAddress(const sockaddr_in& a, const sockaddr_in& b)
-{
-    return a.sin_addr.s_addr == b.sin_addr.s_addr;
-}
-
 }  // namespace
 
 FtpClient::FtpClient(int connectTimeoutMs, int readTimeoutMs, const std::atomic<bool>* stop)
@@ -348,9 +343,6 @@ int FtpClient::OpenData(const std::string& command)
         CloseFd(listener);
         return -1;
     }
-    sockaddr_in server{};
-    length = sizeof server;
-    ::getpeername(m_control, reinterpret_cast<sockaddr*>(&server), &length);
     const auto start = Clock::now();
     for (;;) {
         const int left = m_connectTimeoutMs - ElapsedMs(start);
@@ -366,16 +358,11 @@ int FtpClient::OpenData(const std::string& command)
             }
             return -1;
         }
-        sockaddr_in peer{};
-        length = sizeof peer;
-        int data = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        // The server may connect from another of its addresses than the control connection's
+        // (a gateway among several on one interface does), so any peer is taken.
+        int data = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (data < 0)
             continue;
-        // Only the server itself may open the data connection.
-        if (!SameAddress(peer, server)) {
-            CloseFd(data, true);
-            continue;
-        }
         CloseFd(listener);
         return data;
     }

@@ -148,6 +148,27 @@ TEST_F(SiteTransferCommand, ARemoteGatewayGoesThroughTheFtpProxyOfTheOptions)
         << proxy.Log();
 }
 
+// Gateways of their own addresses (127.0.0.N): the emulator opens the data connection from
+// another address than the control connection's, as a gateway among several on one interface
+// may.
+TEST(SiteTransferAddresses, TheDataConnectionMayComeFromAnotherAddressOfTheServer)
+{
+    SimProcess sim({"--demo", "--loopback-ips", "--http-port", "0", "--ftp-port", "0", "--udp-bind", "127.0.0.1",
+                    "--udp-port", "0", "--control-port", "0"},
+                   false);
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    const auto& gateway = sim.GatewayByMac(test::kModbusLogMac);
+    ASSERT_FALSE(gateway.Host.startsWith("127.0.0.1:")) << gateway.Host.toStdString();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("site.kwp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Package(5000));
+    file.close();
+    const auto put = Site({"put", file.fileName(), "--to", gateway.Host, "--password", "admin", "--ftp-port",
+                           QString::number(gateway.Ftp)});
+    EXPECT_EQ(put.code, kExitOk) << put.err.toStdString();
+}
+
 TEST_F(SiteTransferCommand, AWrongPasswordIsRefusedBeforeAnyFtp)
 {
     Write("site.kwp", Package(100));
