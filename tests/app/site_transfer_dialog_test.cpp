@@ -2,6 +2,7 @@
 // interface the web-site document calls, with the scripted prompts.
 #include "site/site_transfer_dialog.h"
 
+#include "gateway_exchange.h"
 #include "kavro_site.h"
 #include "site/file_viewer.h"
 #include "site/site_window.h"
@@ -94,7 +95,8 @@ protected:
     test::SimProcess m_sim{{"--demo"}};
     ScriptedPrompts m_prompts;
     testing::MemoryOptions m_options;
-    TfrmTransferSite m_dialog{m_prompts, m_options};
+    GatewayRunner m_runner{std::make_unique<GatewayExchange>()};
+    TfrmTransferSite m_dialog{m_prompts, m_options, m_runner};
     TDeviceData m_device;
 };
 
@@ -205,6 +207,7 @@ TEST_F(SiteTransferDialog, CancelDuringTheTransferAbortsAndCloses)
         EXPECT_EQ(Button(dialog)->text(), "&Cancel");
         EXPECT_TRUE(WaitFor([&] { return m_dialog.Busy() && !TextOf(dialog, "lblProgress").isEmpty(); }, 30000));
         EXPECT_EQ(TextOf(dialog, "lblStatus"), "Sending File...");
+        EXPECT_TRUE(m_runner.Busy()) << "the transfer is a job of the gateway runner";
         Button(dialog)->click();
         EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }, 30000)) << "the dialog closes once aborted";
         EXPECT_EQ(TextOf(dialog, "lblStatus"), "TRANSFER CANCELED!");
@@ -226,7 +229,7 @@ TEST_F(SiteTransferDialog, CancelWhileConnectingClosesWithoutTheErrorMessage)
     options.Stored.Ftp.Enabled = true;
     options.Stored.Ftp.Server = "127.0.0.1";
     options.Stored.Ftp.Port = silent.serverPort();
-    TfrmTransferSite dialog(m_prompts, options);
+    TfrmTransferSite dialog(m_prompts, options, m_runner);
     m_device.RemoteHost = "gw.example";
     m_prompts.ExpectDialog("TfrmTransferSite", [&](QDialog& shown) {
         EXPECT_TRUE(WaitFor([&] {

@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
         prompts.SetParent(mainForm.get());
         RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
-        auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm.get());
+        auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
         siteTransfer->setWindowModality(Qt::ApplicationModal);
         mainForm->SetSiteTransfer(siteTransfer);
         mainForm->showMaximized();

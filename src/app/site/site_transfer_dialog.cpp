@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <mutex>
@@ -48,88 +50,100 @@ int BarValue(qint64 value)
 
 }  // namespace
 
-// Runs one transfer on the worker thread. Status and the end are posted to the dialog as they
-// come; block progress is posted only when the dialog has taken the last one, so a fast
+// What a running transfer shares with its dialog. The job, on the runner's thread, raises
+// nothing but reads Stop and hands over progress; every report reaches the dialog as a queued call
+// on the runner (which outlives the job), and is dropped when the dialog is gone or has begun
+// another transfer. Block progress is posted only once the dialog took the last one, so a fast
 // transfer's thousands of blocks never flood the user-interface thread.
-class TSiteTransferWorker : public QObject, public ISiteTransferObserver {
-public:
-    TSiteTransferWorker(TfrmTransferSite* dialog, std::atomic<bool>& stop) : m_dialog(dialog), m_stop(stop) {}
+struct TSiteTransferLink : ISiteTransferObserver {
+    TSiteTransferLink(TfrmTransferSite* dialog, QObject* receiver) : Dialog(dialog), Receiver(receiver) {}
 
-    void Run(bool send, const FtpSettings& settings, const QByteArray& package)
-    {
-        FtpSiteTransfer transfer(settings, *this, &m_stop);
-        SiteTransferResult result;
-        QByteArray received;
-        if (send) {
-            result = transfer.Upload(std::string_view(package.constData(), static_cast<size_t>(package.size())));
-        } else {
-            std::string bytes;
-            result = transfer.Download(bytes);
-            if (result.Completed())
-                received = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        }
-        Post([d = m_dialog, result, received] { d->OnFinished(result, received); });
-    }
+    std::atomic<bool> Stop{false};
+    QPointer<TfrmTransferSite> Dialog;  // read on the user-interface thread only
+    QObject* Receiver;
 
-    void OnStatus(const std::string& text) override
-    {
-        Post([d = m_dialog, text = Text(text)] { d->OnStatus(text); });
-    }
-
-    void OnWorkBegin(int64_t expected) override
-    {
-        m_start = std::chrono::steady_clock::now();
-        Post([d = m_dialog, expected] { d->OnWorkBegin(expected); });
-    }
-
-    void OnWork(int64_t moved, int64_t expected) override
-    {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - m_start).count();
-        std::lock_guard lock(m_mutex);
-        m_latest = {moved, expected, elapsed};
-        if (m_pending)
-            return;
-        m_pending = true;
-        Post([this] {
-            Progress latest;
-            {
-                std::lock_guard lock(m_mutex);
-                latest = m_latest;
-                m_pending = false;
-            }
-            m_dialog->OnWork(latest.Moved, latest.Expected, latest.ElapsedMs);
-        });
-    }
-
-    void OnWorkEnd(int64_t expected) override
-    {
-        Post([d = m_dialog, expected] { d->OnWorkEnd(expected); });
-    }
-
-private:
     struct Progress {
         qint64 Moved = 0;
         qint64 Expected = 0;
         qint64 ElapsedMs = 0;
     };
 
+    // Runs on the user-interface thread: the dialog, while this is still its transfer.
+    TfrmTransferSite* Current(const std::shared_ptr<TSiteTransferLink>& self) const
+    {
+        return Dialog && Dialog->m_link == self ? Dialog.data() : nullptr;
+    }
+
     template <class Call>
     void Post(Call call)
     {
-        QMetaObject::invokeMethod(m_dialog, std::move(call), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Receiver,
+            [self = Self.lock(), call = std::move(call)] {
+                if (!self)
+                    return;
+                if (TfrmTransferSite* dialog = self->Current(self))
+                    call(*dialog);
+            },
+            Qt::QueuedConnection);
     }
 
-    TfrmTransferSite* m_dialog;
-    std::atomic<bool>& m_stop;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::mutex m_mutex;
-    Progress m_latest;
-    bool m_pending = false;
+    void OnStatus(const std::string& text) override
+    {
+        Post([text = Text(text)](TfrmTransferSite& d) { d.OnStatus(text); });
+    }
+
+    void OnWorkBegin(int64_t expected) override
+    {
+        Start = std::chrono::steady_clock::now();
+        Post([expected](TfrmTransferSite& d) { d.OnWorkBegin(expected); });
+    }
+
+    void OnWork(int64_t moved, int64_t expected) override
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - Start).count();
+        std::lock_guard lock(Mutex);
+        Latest = {moved, expected, elapsed};
+        if (Pending)
+            return;
+        Pending = true;
+        Post([self = Self.lock()](TfrmTransferSite& d) {
+            Progress latest;
+            {
+                std::lock_guard lock(self->Mutex);
+                latest = self->Latest;
+                self->Pending = false;
+            }
+            d.OnWork(latest.Moved, latest.Expected, latest.ElapsedMs);
+        });
+    }
+
+    void OnWorkEnd(int64_t expected) override
+    {
+        Post([expected](TfrmTransferSite& d) { d.OnWorkEnd(expected); });
+    }
+
+    std::weak_ptr<TSiteTransferLink> Self;
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::mutex Mutex;
+    Progress Latest;
+    bool Pending = false;
 };
 
-TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, QWidget* parent)
-    : QDialog(parent), m_prompts(prompts), m_options(options)
+namespace {
+
+// What one transfer job hands back.
+struct SiteTransferOutcome {
+    SiteTransferResult Result;
+    QByteArray Received;
+};
+
+}  // namespace
+
+TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, GatewayRunner& runner,
+                                   QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_options(options), m_runner(runner)
 {
     setObjectName("TfrmTransferSite");
     setModal(true);
@@ -177,19 +191,13 @@ TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, Q
     m_blinkTimer.setInterval(500);
     connect(&m_blinkTimer, &QTimer::timeout, this, &TfrmTransferSite::TimerBlinkTimer);
 
-    m_worker = new TSiteTransferWorker(this, m_stop);
-    m_worker->moveToThread(&m_thread);
-    m_thread.setObjectName("site transfer");
-    m_thread.start();
     SetButtonCancel();
 }
 
 TfrmTransferSite::~TfrmTransferSite()
 {
-    m_stop = true;  // a transfer still going is aborted at its next wait or block
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
+    if (m_link)
+        m_link->Stop = true;  // a transfer still going is aborted at its next wait or block
 }
 
 bool TfrmTransferSite::SendSite(const TDeviceData& device, const QByteArray& package)
@@ -256,12 +264,30 @@ void TfrmTransferSite::FormActivate()
 {
     m_activatePending = false;
     m_running = true;
-    m_stop = false;
     const FtpProxyOptions proxy = m_device.RemoteHost.empty() ? FtpProxyOptions{} : m_options.Read().Ftp;
     const FtpSettings settings = MakeFtpSettings(m_device, proxy, m_ftpPort);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, send = m_send, settings, package = m_package] {
-        worker->Run(send, settings, package);
-    }, Qt::QueuedConnection);
+    auto link = std::make_shared<TSiteTransferLink>(this, &m_runner);
+    link->Self = link;
+    m_link = link;
+    m_runner.Run<SiteTransferOutcome>(
+        [link, settings, send = m_send, package = m_package](IPacketExchange&) {
+            FtpSiteTransfer transfer(settings, *link, &link->Stop);
+            SiteTransferOutcome outcome;
+            if (send) {
+                outcome.Result =
+                    transfer.Upload(std::string_view(package.constData(), static_cast<size_t>(package.size())));
+            } else {
+                std::string bytes;
+                outcome.Result = transfer.Download(bytes);
+                if (outcome.Result.Completed())
+                    outcome.Received = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            }
+            return outcome;
+        },
+        [link](SiteTransferOutcome outcome) {
+            if (TfrmTransferSite* dialog = link->Current(link))
+                dialog->OnFinished(outcome.Result, outcome.Received);
+        });
 }
 
 void TfrmTransferSite::SetButtonCancel()
@@ -284,7 +310,8 @@ void TfrmTransferSite::Stop()
     m_busy = false;
     m_canceled = true;
     m_closeWhenEnded = true;
-    m_stop = true;
+    if (m_link)
+        m_link->Stop = true;
     m_btnCancel->setEnabled(false);
 }
 

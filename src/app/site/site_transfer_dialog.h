@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gateway_runner.h"
 #include "common/prompts.h"
 #include "device_data.h"
 #include "ftp_site_transfer.h"
@@ -8,10 +9,9 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QThread>
 #include <QTimer>
 
-#include <atomic>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -20,17 +20,18 @@ class QPushButton;
 
 namespace qvs::app {
 
-class TSiteTransferWorker;
+struct TSiteTransferLink;
 
 // The web-site transfer dialog: sends the package to the gateway's FTP server as
-// "userpage.kwp", or gets it, with progress, transfer rate and Cancel. The FTP sequence runs on
-// a worker thread; the window follows it through queued calls and stops it with a flag.
+// "userpage.kwp", or gets it, with progress, transfer rate and Cancel. The FTP sequence runs as
+// a job of the main window's gateway runner, off the user-interface thread; the window follows it
+// through queued calls and stops it with a flag.
 class TfrmTransferSite : public QDialog, public ISiteTransfer {
     Q_OBJECT
 public:
     // The prompts show the connection error and run the dialog modally; the FTP proxy options
     // are read at every connection to a remote gateway.
-    TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, QWidget* parent = nullptr);
+    TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, GatewayRunner& runner, QWidget* parent = nullptr);
     ~TfrmTransferSite() override;
 
     // ISiteTransfer: each runs the dialog modally through the prompts.
@@ -83,10 +84,11 @@ private:
     void OnWork(qint64 moved, qint64 expected, qint64 elapsedMs);
     void OnWorkEnd(qint64 expected);
     void OnFinished(const SiteTransferResult& result, const QByteArray& received);
-    friend class TSiteTransferWorker;
+    friend struct TSiteTransferLink;
 
     IPrompts& m_prompts;
     IOptionsAccess& m_options;
+    GatewayRunner& m_runner;
     bool m_send = true;
     TDeviceData m_device;
     QByteArray m_package;
@@ -99,10 +101,8 @@ private:
     bool m_succeeded = false;
     bool m_closeWhenEnded = false;
     bool m_activatePending = false;
-    std::atomic<bool> m_stop{false};
-
-    QThread m_thread;
-    TSiteTransferWorker* m_worker = nullptr;
+    // The running transfer's stop flag and progress hand-over, shared with its job.
+    std::shared_ptr<TSiteTransferLink> m_link;
     QTimer m_blinkTimer;
 
     QLineEdit* m_txtDevice;
