@@ -25,7 +25,6 @@ constexpr int kMaxReplyLines = 1000;     // longest multi-line reply read
 constexpr size_t kMaxListing = 1 << 20;  // longest listing read
 constexpr int kAbortAnswerMs = 1000;     // how long ABOR may take before the data connection is cut
 constexpr int kQuitAnswerMs = 2000;
-constexpr int kStoreSendBuffer = 64 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -444,9 +443,6 @@ bool FtpClient::Store(const std::string& name, std::string_view bytes, const Pro
     int data = OpenData(command);
     if (data < 0)
         return false;
-    // A modest send buffer, so that the blocks reported are close to the bytes the server took.
-    const int buffer = kStoreSendBuffer;
-    ::setsockopt(data, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
     int64_t sent = 0;
     while (static_cast<size_t>(sent) < bytes.size()) {
         if (Stopped()) {
