@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
