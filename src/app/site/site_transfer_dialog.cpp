@@ -1,5 +1,6 @@
 #include "site/site_transfer_dialog.h"
 
+#include "common/widget_building.h"
 #include "ftp_texts.h"
 #include "transfer_texts.h"
 
@@ -23,14 +24,13 @@ namespace qvs::app {
 
 namespace {
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+using widgets::Text;
 
 QLineEdit* ReadOnlyField(QFormLayout* form, const char* label, const char* name)
 {
     auto* field = new QLineEdit;
     field->setObjectName(name);
-    field->setReadOnly(true);
+    widgets::ShowOnly(field);
     form->addRow(Text(label), field);
     return field;
 }
@@ -165,10 +165,7 @@ TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, G
     m_lblProgress = Line(statusLayout, "lblProgress");
     m_lblStatus = Line(statusLayout, "lblStatus");
     m_lblStatus->setMinimumWidth(320);
-    // The blinking status keeps its place.
-    QSizePolicy policy = m_lblStatus->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    m_lblStatus->setSizePolicy(policy);
+    widgets::KeepSpaceWhenHidden(m_lblStatus);
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
     m_prgProgress->setTextVisible(false);
