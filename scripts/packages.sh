@@ -7,6 +7,7 @@ QVS_PACKAGES=(
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev
   curl iproute2 util-linux tinyproxy
+  vsftpd db-util ftp-proxy
   fonts-dejavu-core
 )
 

@@ -31,6 +31,7 @@ inline constexpr const char* kNotValidAsIs = "warning: the configuration read do
 // qvsctl site.
 inline constexpr const char* kSiteNoSuchFile = "There is no file \"%s\" in %s.";
 inline constexpr const char* kSiteWritten = "Written %s: %s, %s.";  // file, "N file(s)", "N bytes"
+inline constexpr const char* kSiteWrittenBytes = "Written %s (%d bytes).";
 inline constexpr const char* kSiteExtracted = "Extracted \"%s\" to %s (%d bytes).";
 inline constexpr const char* kSiteSound = "%s is a sound Kavro Web Site: %s, %s.";
 

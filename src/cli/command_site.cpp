@@ -3,6 +3,7 @@
 #include "cli_exit_codes.h"
 #include "cli_texts.h"
 #include "command_line.h"
+#include "command_site_transfer.h"
 #include "config_texts.h"
 #include "site_rules.h"
 #include "site_texts.h"
@@ -230,6 +231,8 @@ const std::vector<SiteSubcommand>& SiteSubcommands()
         {"rm", RunRm, kRmSynopsis, "remove files (all or none)"},
         {"check", RunCheck, kCheckSynopsis, "check that the file is a sound package"},
         // Sub-commands in files of their own (such as the FTP transfer's) join as one row each.
+        {"put", RunSitePutCommand, kSitePutSynopsis, "send the package to a gateway by FTP (replaces its web site)"},
+        {"get", RunSiteGetCommand, kSiteGetSynopsis, "get a gateway's web-site package by FTP"},
     };
     return table;
 }

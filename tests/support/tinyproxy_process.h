@@ -1,12 +1,9 @@
 #pragma once
 
+#include "loopback_ports.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -21,7 +18,7 @@ class TinyproxyProcess {
 public:
     TinyproxyProcess(const std::string& user, const std::string& password)
     {
-        m_port = FreePort();
+        m_port = FreeLoopbackPort();
         const std::string conf = m_dir.filePath("tinyproxy.conf").toStdString();
         std::ofstream(conf) << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 20\n"
                             << "MaxClients 8\nAllow 127.0.0.1\nLogLevel Critical\n"
@@ -35,7 +32,7 @@ public:
             return;
         // Ready when it accepts a connection; bounded.
         for (int attempt = 0; attempt < 500 && m_process.state() == QProcess::Running; ++attempt) {
-            if (Accepts()) {
+            if (AcceptsOnLoopback(m_port)) {
                 m_ready = true;
                 break;
             }
@@ -56,31 +53,6 @@ public:
     int Port() const { return m_port; }
 
 private:
-    static int FreePort()
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(s);
-        return ntohs(address.sin_port);
-    }
-
-    bool Accepts() const
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(m_port));
-        const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(s);
-        return ok;
-    }
-
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;

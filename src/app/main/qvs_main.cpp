@@ -7,6 +7,7 @@
 #include "options/options_access.h"
 #include "common/qt_prompts.h"
 #include "site/site_documents.h"
+#include "site/site_transfer_dialog.h"
 #include "device_list_model.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
@@ -94,6 +95,9 @@ int main(int argc, char* argv[])
         prompts.SetParent(mainForm.get());
         RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
+        auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
+        siteTransfer->setWindowModality(Qt::ApplicationModal);
+        mainForm->SetSiteTransfer(siteTransfer);
         mainForm->showMaximized();
         splash->finish(mainForm.get());
         splash->deleteLater();

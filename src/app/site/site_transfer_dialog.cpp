@@ -1,0 +1,403 @@
+#include "site/site_transfer_dialog.h"
+
+#include "common/widget_building.h"
+#include "ftp_texts.h"
+#include "transfer_texts.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <mutex>
+
+namespace qvs::app {
+
+namespace {
+
+using widgets::Text;
+
+QLineEdit* ReadOnlyField(QFormLayout* form, const char* label, const char* name)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    widgets::ShowOnly(field);
+    form->addRow(Text(label), field);
+    return field;
+}
+
+QLabel* Line(QVBoxLayout* layout, const char* name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    layout->addWidget(label);
+    return label;
+}
+
+int BarValue(qint64 value)
+{
+    return static_cast<int>(std::min<qint64>(std::max<qint64>(value, 0), INT_MAX));
+}
+
+}  // namespace
+
+// What a running transfer shares with its dialog. The job, on the runner's thread, raises
+// nothing but reads Stop and hands over progress; every report reaches the dialog as a queued call
+// on the runner (which outlives the job), and is dropped when the dialog is gone or has begun
+// another transfer. Block progress is posted only once the dialog took the last one, so a fast
+// transfer's thousands of blocks never flood the user-interface thread.
+struct TSiteTransferLink : ISiteTransferObserver {
+    TSiteTransferLink(TfrmTransferSite* dialog, QObject* receiver) : Dialog(dialog), Receiver(receiver) {}
+
+    std::atomic<bool> Stop{false};
+    QPointer<TfrmTransferSite> Dialog;  // read on the user-interface thread only
+    QObject* Receiver;
+
+    struct Progress {
+        qint64 Moved = 0;
+        qint64 Expected = 0;
+        qint64 ElapsedMs = 0;
+    };
+
+    // Runs on the user-interface thread: the dialog, while this is still its transfer.
+    TfrmTransferSite* Current(const std::shared_ptr<TSiteTransferLink>& self) const
+    {
+        return Dialog && Dialog->m_link == self ? Dialog.data() : nullptr;
+    }
+
+    template <class Call>
+    void Post(Call call)
+    {
+        QMetaObject::invokeMethod(
+            Receiver,
+            [self = Self.lock(), call = std::move(call)] {
+                if (!self)
+                    return;
+                if (TfrmTransferSite* dialog = self->Current(self))
+                    call(*dialog);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void OnStatus(const std::string& text) override
+    {
+        Post([text = Text(text)](TfrmTransferSite& d) { d.OnStatus(text); });
+    }
+
+    void OnWorkBegin(int64_t expected) override
+    {
+        Start = std::chrono::steady_clock::now();
+        Post([expected](TfrmTransferSite& d) { d.OnWorkBegin(expected); });
+    }
+
+    void OnWork(int64_t moved, int64_t expected) override
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - Start).count();
+        std::lock_guard lock(Mutex);
+        Latest = {moved, expected, elapsed};
+        if (Pending)
+            return;
+        Pending = true;
+        Post([self = Self.lock()](TfrmTransferSite& d) {
+            Progress latest;
+            {
+                std::lock_guard lock(self->Mutex);
+                latest = self->Latest;
+                self->Pending = false;
+            }
+            d.OnWork(latest.Moved, latest.Expected, latest.ElapsedMs);
+        });
+    }
+
+    void OnWorkEnd(int64_t expected) override
+    {
+        Post([expected](TfrmTransferSite& d) { d.OnWorkEnd(expected); });
+    }
+
+    std::weak_ptr<TSiteTransferLink> Self;
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::mutex Mutex;
+    Progress Latest;
+    bool Pending = false;
+};
+
+namespace {
+
+// What one transfer job hands back.
+struct SiteTransferOutcome {
+    SiteTransferResult Result;
+    QByteArray Received;
+};
+
+}  // namespace
+
+TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, GatewayRunner& runner,
+                                   QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_options(options), m_runner(runner)
+{
+    setObjectName("TfrmTransferSite");
+    setModal(true);
+
+    auto* deviceGroup = new QGroupBox(Text(qvs::texts::kGroupDeviceInformation));
+    deviceGroup->setObjectName("grpDeviceInformation");
+    auto* deviceForm = new QFormLayout(deviceGroup);
+    m_txtDevice = ReadOnlyField(deviceForm, qvs::texts::kLabelDevice, "txtDevice");
+    m_txtHostName = ReadOnlyField(deviceForm, qvs::texts::kLabelHostName, "txtHostName");
+    m_txtMAC = ReadOnlyField(deviceForm, qvs::texts::kLabelMac, "txtMAC");
+    m_txtFirmware = ReadOnlyField(deviceForm, qvs::texts::kLabelFirmware, "txtFirmware");
+    m_txtIP = ReadOnlyField(deviceForm, qvs::texts::kLabelIp, "txtIP");
+    m_txtRemoteIP = ReadOnlyField(deviceForm, qvs::texts::kLabelRemoteIp, "txtRemoteIP");
+
+    auto* statusGroup = new QGroupBox(Text(qvs::texts::kGroupTransferStatus));
+    statusGroup->setObjectName("grpTransferStatus");
+    auto* statusLayout = new QVBoxLayout(statusGroup);
+    m_lblDescription = Line(statusLayout, "lblDescription");
+    m_lblProgress = Line(statusLayout, "lblProgress");
+    m_lblStatus = Line(statusLayout, "lblStatus");
+    m_lblStatus->setMinimumWidth(320);
+    widgets::KeepSpaceWhenHidden(m_lblStatus);
+    m_prgProgress = new QProgressBar;
+    m_prgProgress->setObjectName("prgProgress");
+    m_prgProgress->setTextVisible(false);
+    statusLayout->addWidget(m_prgProgress);
+    m_lblRate = Line(statusLayout, "lblRate");
+
+    m_btnCancel = new QPushButton;
+    m_btnCancel->setObjectName("btnCancel");
+    m_btnCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(deviceGroup);
+    layout->addWidget(statusGroup);
+    layout->addLayout(buttons);
+
+    connect(m_btnCancel, &QPushButton::clicked, this, &TfrmTransferSite::btnCancelClick);
+    m_blinkTimer.setInterval(500);
+    connect(&m_blinkTimer, &QTimer::timeout, this, &TfrmTransferSite::TimerBlinkTimer);
+
+    SetButtonCancel();
+}
+
+TfrmTransferSite::~TfrmTransferSite()
+{
+    if (m_link)
+        m_link->Stop = true;  // a transfer still going is aborted at its next wait or block
+}
+
+bool TfrmTransferSite::SendSite(const TDeviceData& device, const QByteArray& package)
+{
+    SetDirection(true);
+    SetDevice(device);
+    SetPackage(package);
+    m_prompts.RunDialog(*this);
+    return m_succeeded;
+}
+
+std::optional<QByteArray> TfrmTransferSite::GetSite(const TDeviceData& device)
+{
+    SetDirection(false);
+    SetDevice(device);
+    SetPackage({});
+    m_prompts.RunDialog(*this);
+    if (!m_succeeded)
+        return std::nullopt;
+    return m_received;
+}
+
+void TfrmTransferSite::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // The transfer starts from the event loop once the dialog is up and drawn.
+    m_activatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_activatePending && isVisible())
+            FormActivate();
+    });
+}
+
+void TfrmTransferSite::FormShow()
+{
+    m_succeeded = false;
+    m_busy = false;
+    m_canceled = false;
+    m_closeWhenEnded = false;
+    m_received.clear();
+    m_expected = 0;
+    SetButtonCancel();
+    m_blinkTimer.stop();
+    m_lblStatus->setVisible(true);
+    m_lblStatus->setText(Text(qvs::texts::kFtpInitializing));
+    m_lblRate->setText(Text(RateText(0, 1).value()));
+    m_prgProgress->setRange(0, 1);
+    m_prgProgress->setValue(0);
+    m_lblProgress->clear();
+    setWindowTitle(Text(m_send ? qvs::texts::kSiteSendCaption : qvs::texts::kSiteGetCaption));
+    m_lblDescription->setText(Text(m_send ? qvs::texts::kSiteSendDescription : qvs::texts::kSiteGetDescription));
+    m_txtDevice->setText(Text(m_device.Name));
+    m_txtHostName->setText(Text(m_device.Host));
+    m_txtMAC->setText(Text(m_device.MAC));
+    m_txtFirmware->setText(Text(m_device.Version));
+    m_txtIP->setText(Text(m_device.IP));
+    m_txtRemoteIP->setText(Text(m_device.RemoteHost));
+}
+
+void TfrmTransferSite::FormActivate()
+{
+    m_activatePending = false;
+    m_running = true;
+    const FtpProxyOptions proxy = m_device.RemoteHost.empty() ? FtpProxyOptions{} : m_options.Read().Ftp;
+    const FtpSettings settings = MakeFtpSettings(m_device, proxy, m_ftpPort);
+    auto link = std::make_shared<TSiteTransferLink>(this, &m_runner);
+    link->Self = link;
+    m_link = link;
+    m_runner.Run<SiteTransferOutcome>(
+        [link, settings, send = m_send, package = m_package](IPacketExchange&) {
+            FtpSiteTransfer transfer(settings, *link, &link->Stop);
+            SiteTransferOutcome outcome;
+            if (send) {
+                outcome.Result =
+                    transfer.Upload(std::string_view(package.constData(), static_cast<size_t>(package.size())));
+            } else {
+                std::string bytes;
+                outcome.Result = transfer.Download(bytes);
+                if (outcome.Result.Completed())
+                    outcome.Received = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            }
+            return outcome;
+        },
+        [link](SiteTransferOutcome outcome) {
+            if (TfrmTransferSite* dialog = link->Current(link))
+                dialog->OnFinished(outcome.Result, outcome.Received);
+        });
+}
+
+void TfrmTransferSite::SetButtonCancel()
+{
+    m_btnCancel->setText(Text(qvs::texts::kButtonCancelCaption));
+    m_btnCancel->setEnabled(true);
+}
+
+void TfrmTransferSite::SetButtonClose()
+{
+    m_btnCancel->setText(Text(qvs::texts::kButtonCloseCaption));
+    m_btnCancel->setEnabled(true);
+    m_btnCancel->setFocus();
+}
+
+void TfrmTransferSite::Stop()
+{
+    // The worker sends ABOR (during a store or retrieve) or drops the connection attempt; the
+    // dialog closes once it reports the end.
+    m_busy = false;
+    m_canceled = true;
+    m_closeWhenEnded = true;
+    if (m_link)
+        m_link->Stop = true;
+    m_btnCancel->setEnabled(false);
+}
+
+void TfrmTransferSite::btnCancelClick()
+{
+    if (m_running) {
+        Stop();
+        return;
+    }
+    done(m_succeeded ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TfrmTransferSite::OnStatus(const QString& text)
+{
+    m_lblStatus->setText(text);
+}
+
+void TfrmTransferSite::OnWorkBegin(qint64 expected)
+{
+    m_busy = !m_canceled;
+    m_expected = expected;
+    m_prgProgress->setRange(0, std::max(1, BarValue(expected)));  // 0 to 0 would be Qt's busy bar
+    m_prgProgress->setValue(0);
+}
+
+void TfrmTransferSite::OnWork(qint64 moved, qint64 expected, qint64 elapsedMs)
+{
+    if (const auto rate = RateText(moved, elapsedMs))
+        m_lblRate->setText(Text(*rate));
+    m_lblProgress->setText(Text(ProgressText(moved, expected)));
+    m_prgProgress->setValue(BarValue(std::min(moved, std::max<qint64>(expected, 0))));
+}
+
+void TfrmTransferSite::OnWorkEnd(qint64 expected)
+{
+    m_lblProgress->setText(Text(ProgressText(expected, expected)));
+    m_expected = 0;
+}
+
+void TfrmTransferSite::OnFinished(const SiteTransferResult& result, const QByteArray& received)
+{
+    m_running = false;
+    m_busy = false;
+    m_succeeded = result.Completed();
+    if (m_succeeded)
+        m_received = received;
+    SiteTransferResult shown = result;
+    if (m_canceled && !m_succeeded)
+        shown.Status = SiteTransferStatus::Canceled;
+    if (shown.Status == SiteTransferStatus::NotConnected)
+        m_prompts.Error(Text(qvs::texts::kFtpConnectError));
+    m_lblStatus->setText(Text(FinalStatusText(shown)));
+    m_lblStatus->setVisible(true);
+    SetButtonClose();
+    m_blinkTimer.start();
+    emit transferFinished(m_succeeded);
+    if (m_closeWhenEnded && !m_succeeded)
+        done(QDialog::Rejected);
+}
+
+void TfrmTransferSite::TimerBlinkTimer()
+{
+    m_lblStatus->setVisible(!m_lblStatus->isVisible());
+}
+
+void TfrmTransferSite::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        Stop();
+        return;
+    }
+    m_blinkTimer.stop();
+    QDialog::closeEvent(event);
+}
+
+void TfrmTransferSite::reject()
+{
+    if (m_running) {
+        Stop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmTransferSite::done(int result)
+{
+    m_blinkTimer.stop();  // FormClose
+    QDialog::done(result);
+}
+
+}  // namespace qvs::app

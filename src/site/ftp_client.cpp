@@ -1,0 +1,528 @@
+#include "ftp_client.h"
+
+#include "ftp_texts.h"
+#include "text_format.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace qvs {
+
+namespace {
+
+constexpr int kStopCheckMs = 50;         // how often a wait looks at the stop flag
+constexpr size_t kMaxLine = 8192;        // longest reply line read
+constexpr int kMaxReplyLines = 1000;     // longest multi-line reply read
+constexpr size_t kMaxListing = 1 << 20;  // longest listing read
+constexpr int kAbortAnswerMs = 1000;     // how long ABOR may take before the data connection is cut
+constexpr int kQuitAnswerMs = 2000;
+
+using Clock = std::chrono::steady_clock;
+
+int ElapsedMs(Clock::time_point since)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "xyz" at the start of a reply line, or 0.
+int LineCode(const std::string& line)
+{
+    if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2]) || line[0] < '1'
+        || line[0] > '5')
+        return 0;
+    if (line.size() > 3 && line[3] != ' ' && line[3] != '-')
+        return 0;
+    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+}  // namespace
+
+FtpClient::FtpClient(int connectTimeoutMs, int readTimeoutMs, const std::atomic<bool>* stop)
+    : m_connectTimeoutMs(connectTimeoutMs), m_readTimeoutMs(readTimeoutMs), m_stop(stop)
+{
+}
+
+FtpClient::~FtpClient()
+{
+    Close();
+}
+
+bool FtpClient::Stopped() const
+{
+    return m_stop && m_stop->load();
+}
+
+bool FtpClient::Fail(FtpFailure failure, std::string error)
+{
+    m_failure = failure;
+    m_error = std::move(error);
+    return false;
+}
+
+void FtpClient::CloseFd(int& fd, bool reset)
+{
+    if (fd < 0)
+        return;
+    if (reset) {
+        // An abortive close: the server sees the transfer broken, not ended.
+        const linger hard{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    }
+    ::close(fd);
+    fd = -1;
+}
+
+void FtpClient::Close()
+{
+    CloseFd(m_control);
+    m_buffer.clear();
+}
+
+FtpClient::Wait FtpClient::WaitFor(int fd, short events, int timeoutMs, bool honourStop)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        if (honourStop && Stopped())
+            return Wait::Stopped;
+        const int left = timeoutMs - ElapsedMs(start);
+        if (left <= 0)
+            return Wait::TimedOut;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, honourStop && m_stop ? std::min(left, kStopCheckMs) : left);
+        if (n > 0)
+            return Wait::Ready;
+        if (n < 0 && errno != EINTR)
+            return Wait::Failed;
+    }
+}
+
+bool FtpClient::Connect(const std::string& host, int port)
+{
+    Close();
+    m_failure = FtpFailure::None;
+    m_error.clear();
+    const std::string where = host + ":" + std::to_string(port);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0)
+        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, ::gai_strerror(rc)}));
+    sockaddr_in address{};
+    std::memcpy(&address, found->ai_addr, sizeof address);
+    ::freeaddrinfo(found);
+
+    m_control = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_control < 0)
+        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, std::strerror(errno)}));
+    if (::connect(m_control, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS) {
+            const int error = errno;
+            Close();
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, std::strerror(error)}));
+        }
+        const Wait wait = WaitFor(m_control, POLLOUT, m_connectTimeoutMs, true);
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (wait == Wait::Ready)
+            ::getsockopt(m_control, SOL_SOCKET, SO_ERROR, &error, &length);
+        if (wait != Wait::Ready || error != 0) {
+            Close();
+            if (wait == Wait::Stopped)
+                return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            const std::string reason = wait == Wait::TimedOut
+                                           ? FormatText(texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))
+                                           : std::string(std::strerror(error ? error : errno));
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, reason}));
+        }
+    }
+    FtpReply greeting = ReadReply();
+    if (greeting.Code == 120)  // "ready in nnn minutes": the real greeting follows
+        greeting = ReadReply();
+    if (greeting.Code == 0) {
+        Close();
+        return false;
+    }
+    if (greeting.Code != 220) {
+        Close();
+        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, greeting.Text}));
+    }
+    return true;
+}
+
+bool FtpClient::SendAll(int fd, std::string_view bytes, bool honourStop)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const Wait wait = WaitFor(fd, POLLOUT, m_readTimeoutMs, honourStop);
+            if (wait == Wait::Ready)
+                continue;
+            if (wait == Wait::Stopped)
+                return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+        }
+        return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+    }
+    return true;
+}
+
+bool FtpClient::ReadLine(std::string& line, bool honourStop, int timeoutMs)
+{
+    for (;;) {
+        const size_t end = m_buffer.find('\n');
+        if (end != std::string::npos) {
+            line = m_buffer.substr(0, end);
+            m_buffer.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        if (m_buffer.size() > kMaxLine)
+            return Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, m_buffer.substr(0, 80)));
+        const Wait wait = WaitFor(m_control, POLLIN, timeoutMs, honourStop);
+        if (wait == Wait::Stopped)
+            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+        if (wait != Wait::Ready)
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(timeoutMs)));
+        char chunk[4096];
+        const ssize_t n = ::recv(m_control, chunk, sizeof chunk, 0);
+        if (n > 0)
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+    }
+}
+
+FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
+{
+    if (m_control < 0) {
+        Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        return {};
+    }
+    if (timeoutMs < 0)
+        timeoutMs = m_readTimeoutMs;
+    std::string line;
+    if (!ReadLine(line, honourStop, timeoutMs))
+        return {};
+    const int code = LineCode(line);
+    if (code == 0) {
+        Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, line.substr(0, 80)));
+        return {};
+    }
+    FtpReply reply{code, line};
+    if (line.size() > 3 && line[3] == '-') {
+        // Continuation lines run up to the line that starts with the same code and a blank.
+        const std::string last = line.substr(0, 3);
+        for (int count = 0;; ++count) {
+            if (count >= kMaxReplyLines) {
+                Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, reply.Text.substr(0, 80)));
+                return {};
+            }
+            if (!ReadLine(line, honourStop, timeoutMs))
+                return {};
+            reply.Text += "\n" + line;
+            if (line.compare(0, 3, last) == 0 && (line.size() == 3 || line[3] == ' '))
+                break;
+        }
+    }
+    return reply;
+}
+
+FtpReply FtpClient::Command(const std::string& line)
+{
+    if (m_control < 0) {
+        Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        return {};
+    }
+    if (!SendAll(m_control, line + "\r\n", true))
+        return {};
+    return ReadReply();
+}
+
+bool FtpClient::Expect(const FtpReply& reply, const std::string& line, std::initializer_list<int> codes)
+{
+    if (reply.Code == 0)
+        return false;  // the failure is set already
+    for (int code : codes) {
+        if (reply.Code == code || (code < 10 && reply.Code / 100 == code))
+            return true;
+    }
+    return Fail(FtpFailure::Refused, FormatText(texts::kFtpRefused, {ShownCommand(line), reply.Text}));
+}
+
+bool FtpClient::LogOn(const std::vector<FtpLogonStep>& steps)
+{
+    using Kind = FtpLogonStep::Kind;
+    bool passNeeded = false;
+    for (const FtpLogonStep& step : steps) {
+        if (step.What == Kind::Pass && !passNeeded)
+            continue;  // the USER before it logged on by itself (230)
+        const FtpReply reply = Command(step.Line);
+        switch (step.What) {
+        case Kind::User:
+            if (!Expect(reply, step.Line, {230, 331}))
+                return false;
+            passNeeded = reply.Code == 331;
+            break;
+        case Kind::Pass:
+            if (!Expect(reply, step.Line, {230, 202}))
+                return false;
+            passNeeded = false;
+            break;
+        case Kind::Proxy:
+            if (!Expect(reply, step.Line, {2}))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool FtpClient::SetBinary()
+{
+    return Expect(Command("TYPE I"), "TYPE I", {200});
+}
+
+int FtpClient::OpenListener()
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(m_control, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return -1;
+    local.sin_port = 0;
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0)
+        return -1;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || ::listen(listener, 1) != 0) {
+        CloseFd(listener);
+        return -1;
+    }
+    return listener;
+}
+
+int FtpClient::OpenData(const std::string& command)
+{
+    int listener = OpenListener();
+    if (listener < 0) {
+        Fail(FtpFailure::NoConnection, std::string("PORT: ") + std::strerror(errno));
+        return -1;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+    const uint32_t ip = ntohl(local.sin_addr.s_addr);
+    const uint16_t port = ntohs(local.sin_port);
+    const std::string portLine = "PORT " + std::to_string(ip >> 24) + "," + std::to_string((ip >> 16) & 0xff) + ","
+                                 + std::to_string((ip >> 8) & 0xff) + "," + std::to_string(ip & 0xff) + ","
+                                 + std::to_string(port >> 8) + "," + std::to_string(port & 0xff);
+    if (!Expect(Command(portLine), portLine, {200})) {
+        CloseFd(listener);
+        return -1;
+    }
+    const FtpReply preliminary = Command(command);
+    if (!Expect(preliminary, command, {1})) {
+        CloseFd(listener);
+        return -1;
+    }
+    const auto start = Clock::now();
+    for (;;) {
+        const int left = m_connectTimeoutMs - ElapsedMs(start);
+        const Wait wait = left > 0 ? WaitFor(listener, POLLIN, left, true) : Wait::TimedOut;
+        if (wait != Wait::Ready) {
+            CloseFd(listener);
+            int none = -1;
+            if (wait == Wait::Stopped) {
+                AbortTransfer(none);
+                Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            } else {
+                Fail(FtpFailure::NoConnection, texts::kFtpNoDataConnection);
+            }
+            return -1;
+        }
+        // The server may connect from another of its addresses than the control connection's
+        // (a gateway among several on one interface does), so any peer is taken.
+        int data = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (data < 0)
+            continue;
+        CloseFd(listener);
+        return data;
+    }
+}
+
+void FtpClient::AbortTransfer(int& data)
+{
+    // A plain ABOR, without the Telnet interrupt and urgent synch of RFC 959: the gateways' FTP
+    // servers are known to take it in-band, and urgent data confuses some receivers.
+    const std::string failure = m_error;
+    const FtpFailure kind = m_failure;
+    SendAll(m_control, "ABOR\r\n", false);
+    // A server that reads ABOR during the transfer answers at once; one that does not learns of
+    // the abort from the broken data connection.
+    WaitFor(m_control, POLLIN, kAbortAnswerMs, false);
+    CloseFd(data, true);
+    const FtpReply first = ReadReply(false, m_readTimeoutMs);
+    if (first.Code / 100 == 1 || first.Code / 100 == 4)
+        ReadReply(false, m_readTimeoutMs);
+    m_error = failure;
+    m_failure = kind;
+}
+
+bool FtpClient::FinishTransfer(int& data, const std::string& command)
+{
+    CloseFd(data);
+    const FtpReply reply = ReadReply();
+    if (reply.Code == 0 && m_failure == FtpFailure::Stopped) {
+        // Stopped while the server still takes in what was sent: it must not keep it.
+        AbortTransfer(data);
+        return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+    }
+    return Expect(reply, command, {226, 250});
+}
+
+bool FtpClient::List(std::string& listing)
+{
+    listing.clear();
+    int data = OpenData("LIST");
+    if (data < 0)
+        return false;
+    char chunk[4096];
+    for (;;) {
+        if (Stopped()) {
+            AbortTransfer(data);
+            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+        }
+        const ssize_t n = ::recv(data, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            if (listing.size() + static_cast<size_t>(n) > kMaxListing) {
+                AbortTransfer(data);
+                return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(kMaxListing)));
+            }
+            listing.append(chunk, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            CloseFd(data);
+            return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        }
+        const Wait wait = WaitFor(data, POLLIN, m_readTimeoutMs, true);
+        if (wait == Wait::Stopped)
+            continue;  // aborted above
+        if (wait != Wait::Ready) {
+            CloseFd(data, true);
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+        }
+    }
+    return FinishTransfer(data, "LIST");
+}
+
+bool FtpClient::Store(const std::string& name, std::string_view bytes, const Progress& progress)
+{
+    const std::string command = "STOR " + name;
+    int data = OpenData(command);
+    if (data < 0)
+        return false;
+    int64_t sent = 0;
+    while (static_cast<size_t>(sent) < bytes.size()) {
+        if (Stopped()) {
+            AbortTransfer(data);
+            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+        }
+        const std::string_view block = bytes.substr(static_cast<size_t>(sent), kFtpBlockSize);
+        if (!SendAll(data, block, true)) {
+            if (m_failure == FtpFailure::Stopped)
+                continue;  // aborted at the top of the loop
+            // The server broke the data connection; its reply tells why.
+            CloseFd(data, true);
+            const std::string broken = m_error;
+            const FtpReply reply = ReadReply();
+            return Fail(reply.Code ? FtpFailure::Refused : FtpFailure::NoConnection,
+                        reply.Code ? FormatText(texts::kFtpRefused, {command, reply.Text}) : broken);
+        }
+        sent += static_cast<int64_t>(block.size());
+        if (progress)
+            progress(sent);
+    }
+    return FinishTransfer(data, command);
+}
+
+bool FtpClient::Retrieve(const std::string& name, std::string& bytes, int64_t maxBytes, const Progress& progress)
+{
+    bytes.clear();
+    const std::string command = "RETR " + name;
+    int data = OpenData(command);
+    if (data < 0)
+        return false;
+    char block[kFtpBlockSize];
+    for (;;) {
+        if (Stopped()) {
+            AbortTransfer(data);
+            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+        }
+        const ssize_t n = ::recv(data, block, sizeof block, 0);
+        if (n > 0) {
+            if (static_cast<int64_t>(bytes.size()) + n > maxBytes) {
+                AbortTransfer(data);
+                return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(maxBytes)));
+            }
+            bytes.append(block, static_cast<size_t>(n));
+            if (progress)
+                progress(static_cast<int64_t>(bytes.size()));
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            CloseFd(data);
+            const FtpReply reply = ReadReply();
+            return Fail(reply.Code ? FtpFailure::Refused : FtpFailure::NoConnection,
+                        reply.Code ? FormatText(texts::kFtpRefused, {command, reply.Text})
+                                   : std::string(texts::kFtpConnectionClosed));
+        }
+        const Wait wait = WaitFor(data, POLLIN, m_readTimeoutMs, true);
+        if (wait == Wait::Stopped)
+            continue;  // aborted at the top of the loop
+        if (wait != Wait::Ready) {
+            CloseFd(data, true);
+            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+        }
+    }
+    return FinishTransfer(data, command);
+}
+
+void FtpClient::Quit()
+{
+    // What went wrong before stays the failure told.
+    const FtpFailure failure = m_failure;
+    const std::string error = m_error;
+    if (m_control >= 0 && SendAll(m_control, "QUIT\r\n", false))
+        ReadReply(false, std::min(m_readTimeoutMs, kQuitAnswerMs));
+    Close();
+    m_failure = failure;
+    m_error = error;
+}
+
+}  // namespace qvs

@@ -1,0 +1,112 @@
+#include "ftp_site_transfer.h"
+
+#include "ftp_texts.h"
+#include "text_format.h"
+
+#include <cstdio>
+
+namespace qvs {
+
+FtpSiteTransfer::FtpSiteTransfer(FtpSettings settings, ISiteTransferObserver& observer,
+                                 const std::atomic<bool>* stop)
+    : m_settings(std::move(settings)), m_observer(observer), m_stop(stop)
+{
+}
+
+bool FtpSiteTransfer::InitFtpClient(FtpClient& client)
+{
+    m_observer.OnStatus(texts::kFtpConnecting);
+    const std::string& host = m_settings.UseProxy ? m_settings.ProxyHost : m_settings.Host;
+    const int port = m_settings.UseProxy ? m_settings.ProxyPort : m_settings.Port;
+    return client.Connect(host, port) && client.LogOn(LogonSteps(m_settings)) && client.SetBinary();
+}
+
+SiteTransferResult FtpSiteTransfer::Failed(FtpClient& client, SiteTransferStatus status)
+{
+    client.Quit();
+    SiteTransferResult result;
+    result.Failure = client.Failure();
+    result.Status = result.Failure == FtpFailure::Stopped ? SiteTransferStatus::Canceled : status;
+    result.Detail = client.Error();
+    return result;
+}
+
+SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
+{
+    FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
+    if (!InitFtpClient(client))
+        return Failed(client, SiteTransferStatus::NotConnected);
+
+    m_observer.OnStatus(texts::kFtpSending);
+    const auto expected = static_cast<int64_t>(package.size());
+    m_observer.OnWorkBegin(expected);
+    const bool stored = client.Store(kSiteFtpFile, package, [&](int64_t moved) { m_observer.OnWork(moved, expected); });
+    m_observer.OnWorkEnd(expected);
+    if (!stored)
+        return Failed(client, SiteTransferStatus::Failed);
+
+    m_observer.OnStatus(texts::kFtpDisconnecting);
+    client.Quit();
+    return {};
+}
+
+SiteTransferResult FtpSiteTransfer::Download(std::string& package)
+{
+    package.clear();
+    FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
+    if (!InitFtpClient(client))
+        return Failed(client, SiteTransferStatus::NotConnected);
+
+    std::string listing;
+    if (!client.List(listing))
+        return Failed(client, SiteTransferStatus::Failed);
+    const std::optional<int64_t> expected = ListingSize(listing);
+    if (!expected) {
+        client.Quit();
+        const std::string line = listing.substr(0, listing.find_first_of("\r\n"));
+        return {SiteTransferStatus::Failed, FtpFailure::Refused, FormatText(texts::kFtpListingSize, line)};
+    }
+
+    m_observer.OnStatus(texts::kFtpGetting);
+    m_observer.OnWorkBegin(*expected);
+    const bool retrieved = client.Retrieve(kSiteFtpFile, package, kMaxSiteDownload,
+                                           [&](int64_t moved) { m_observer.OnWork(moved, *expected); });
+    m_observer.OnWorkEnd(*expected);
+    if (!retrieved) {
+        package.clear();
+        return Failed(client, SiteTransferStatus::Failed);
+    }
+
+    m_observer.OnStatus(texts::kFtpDisconnecting);
+    client.Quit();
+    return {};
+}
+
+const char* FinalStatusText(const SiteTransferResult& result)
+{
+    switch (result.Status) {
+    case SiteTransferStatus::Completed:
+        return texts::kFtpCompleted;
+    case SiteTransferStatus::Canceled:
+        return texts::kFtpCanceled;
+    default:
+        return texts::kFtpError;
+    }
+}
+
+std::string ProgressText(int64_t moved, int64_t expected)
+{
+    return FormatText(texts::kFtpProgress, {std::to_string(moved), std::to_string(expected)});
+}
+
+std::optional<std::string> RateText(int64_t moved, int64_t elapsedMs)
+{
+    if (elapsedMs <= 0)
+        return std::nullopt;
+    const double rate = static_cast<double>(moved) / 1024.0 / (static_cast<double>(elapsedMs) / 1000.0);
+    char number[64];
+    std::snprintf(number, sizeof number, "%.2f", rate);
+    return std::string(texts::kFtpRatePrefix) + number + texts::kFtpRateSuffix;
+}
+
+}  // namespace qvs

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ftp_client.h"
+#include "ftp_settings.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The web-site package's road to and from a gateway's FTP server: one linear sequence per
+// direction (connect and log on, store or list and retrieve "userpage.kwp", disconnect), shared
+// by the transfer dialog and qvsctl. The caller follows it through an observer, called on the
+// thread that runs the sequence, and may stop it at any wait or block with the stop flag.
+namespace qvs {
+
+class ISiteTransferObserver {
+public:
+    virtual ~ISiteTransferObserver() = default;
+    // The status line: connecting, sending or getting, disconnecting.
+    virtual void OnStatus(const std::string& text) = 0;
+    // A store or retrieve begins with this many bytes expected.
+    virtual void OnWorkBegin(int64_t expected) = 0;
+    // After each block: the bytes moved so far.
+    virtual void OnWork(int64_t moved, int64_t expected) = 0;
+    // The store or retrieve ended (completed or not).
+    virtual void OnWorkEnd(int64_t expected) = 0;
+};
+
+enum class SiteTransferStatus {
+    Completed,
+    NotConnected,  // no connection, or the log-on was refused
+    Failed,        // the listing, the store or the retrieve failed, or the connection was lost
+    Canceled,      // the stop flag was raised
+};
+
+struct SiteTransferResult {
+    SiteTransferStatus Status = SiteTransferStatus::Completed;
+    FtpFailure Failure = FtpFailure::None;
+    std::string Detail;  // the client's words for the failure
+
+    bool Completed() const { return Status == SiteTransferStatus::Completed; }
+};
+
+// Largest download accepted: a gateway holds at most a 1.5 MiB package; far more is no package.
+inline constexpr int64_t kMaxSiteDownload = 16 * 1024 * 1024;
+
+class FtpSiteTransfer {
+public:
+    FtpSiteTransfer(FtpSettings settings, ISiteTransferObserver& observer, const std::atomic<bool>* stop = nullptr);
+
+    // Stores the package as "userpage.kwp", replacing the gateway's file.
+    SiteTransferResult Upload(std::string_view package);
+    // Retrieves "userpage.kwp" into package (emptied first); the expected size from the listing.
+    SiteTransferResult Download(std::string& package);
+
+private:
+    bool InitFtpClient(FtpClient& client);
+    SiteTransferResult Failed(FtpClient& client, SiteTransferStatus status);
+
+    FtpSettings m_settings;
+    ISiteTransferObserver& m_observer;
+    const std::atomic<bool>* m_stop;
+};
+
+// The final status line of a result: "TRANSFER COMPLETED!", "TRANSFER ERROR!" or
+// "TRANSFER CANCELED!".
+const char* FinalStatusText(const SiteTransferResult& result);
+// "Progress: n of expected bytes".
+std::string ProgressText(int64_t moved, int64_t expected);
+// "Transfer Rate: x.xx KB/s" for the bytes moved in elapsedMs; nothing when no time has passed.
+std::optional<std::string> RateText(int64_t moved, int64_t elapsedMs);
+
+}  // namespace qvs

@@ -1,0 +1,248 @@
+// The log-on methods through a scripted FTP proxy: the exact command lines, and how the client
+// reads replies it does not expect.
+#include "ftp_site_transfer.h"
+#include "recording_site_observer.h"
+#include "scripted_ftp_peer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace qvs {
+namespace {
+
+using test::RecordingSiteObserver;
+using test::Replies;
+using test::ScriptedFtpPeer;
+
+// A remote gateway "gw.example" reached only through the scripted proxy on loopback.
+FtpSettings ThroughProxy(const ScriptedFtpPeer& proxy, int method, bool firewall, const std::string& fwPassword = "fwpw")
+{
+    TDeviceData device;
+    device.IP = "10.9.9.9";
+    device.RemoteHost = "gw.example";
+    device.User = "admin";
+    device.Password = "pw";
+    FtpProxyOptions options;
+    options.Enabled = true;
+    options.Server = "127.0.0.1";
+    options.Port = proxy.Port();
+    options.Method = method;
+    options.FirewallLogon = firewall;
+    options.User = "fw";
+    options.Password = fwPassword;
+    return MakeFtpSettings(device, options);
+}
+
+// The lines after the log-on of a put: binary type, the data port, the store, the good-bye.
+void ExpectPutAfterLogon(const std::vector<std::string>& lines, size_t logon)
+{
+    ASSERT_EQ(lines.size(), logon + 4);
+    EXPECT_EQ(lines[logon], "TYPE I");
+    EXPECT_EQ(lines[logon + 1].rfind("PORT 127,0,0,1,", 0), 0u) << lines[logon + 1];
+    EXPECT_EQ(lines[logon + 2], "STOR userpage.kwp");
+    EXPECT_EQ(lines[logon + 3], "QUIT");
+}
+
+struct MethodCase {
+    const char* name;
+    int method;
+    bool firewall;
+    std::string fwPassword;
+    std::vector<std::pair<std::string, std::string>> replies;
+};
+
+class ProxyMethods : public ::testing::TestWithParam<MethodCase> {};
+
+TEST_P(ProxyMethods, SendExactlyTheseLinesAndThenStore)
+{
+    const MethodCase& c = GetParam();
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(c.replies)));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, c.method, c.firewall, c.fwPassword), observer);
+    const SiteTransferResult result = transfer.Upload("package bytes");
+    EXPECT_TRUE(result.Completed()) << result.Detail;
+    const std::vector<std::string> lines = proxy.Lines();
+    std::vector<std::string> logon;
+    for (const auto& [line, reply] : c.replies)
+        logon.push_back(line);
+    ASSERT_GE(lines.size(), logon.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + logon.size()), logon);
+    ExpectPutAfterLogon(lines, logon.size());
+    EXPECT_EQ(proxy.Stored(), "package bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logon, ProxyMethods,
+    ::testing::Values(
+        MethodCase{"user_at_host_after_firewall", 1, true, "fwpw",
+                   {{"USER fw", "331 Firewall password."},
+                    {"PASS fwpw", "230 Firewall open."},
+                    {"USER admin@gw.example", "331 Password required."},
+                    {"PASS pw", "230 Logged in."}}},
+        MethodCase{"site", 2, false, "",
+                   {{"SITE gw.example", "220 Connected to gw.example."},
+                    {"USER admin", "331 Password required."},
+                    {"PASS pw", "230 Logged in."}}},
+        MethodCase{"site_after_firewall", 2, true, "fwpw",
+                   {{"USER fw", "331 Firewall password."},
+                    {"PASS fwpw", "230 Firewall open."},
+                    {"SITE gw.example", "200 Connected."},
+                    {"USER admin", "331 Password required."},
+                    {"PASS pw", "230 Logged in."}}},
+        MethodCase{"open_after_firewall", 3, true, "fwpw",
+                   {{"USER fw", "331 Firewall password."},
+                    {"PASS fwpw", "230 Firewall open."},
+                    {"OPEN gw.example", "220-Connected to gw.example.\r\n220 Kavro FTP server ready."},
+                    {"USER admin", "331 Password required."},
+                    {"PASS pw", "230 Logged in."}}},
+        MethodCase{"user_fwuser_host", 4, true, "fwpw",
+                   {{"USER admin@fw@gw.example", "331 Passwords required."},
+                    {"PASS pw@fwpw", "230 Logged in."}}},
+        MethodCase{"user_fwuser_host_without_fw_password", 4, true, "",
+                   {{"USER admin@fw@gw.example", "331 Password required."}, {"PASS pw", "230 Logged in."}}},
+        // A USER the proxy accepts at once needs no PASS.
+        MethodCase{"no_password_asked", 1, false, "", {{"USER admin@gw.example", "230 Logged in."}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptedProxy, MultiLineRepliesAreReadWhole)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup()
+                              .Greets("220-Welcome.\r\n220-  Second line\r\n220 Ready.")
+                              .Answers(Replies({{"USER admin@gw.example", "331-Password\r\n 331 indented\r\n331 required."},
+                                                {"PASS pw", "230-Hello\r\n230"}})));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+    EXPECT_TRUE(transfer.Upload("x").Completed());
+    const auto lines = proxy.Lines();
+    ASSERT_EQ(lines.size(), 6u) << "each reply read whole, so each command answered by its own";
+    EXPECT_EQ(lines[2], "TYPE I");
+}
+
+TEST(ScriptedProxy, ARefusedLogonEndsBeforeAnyTransferAndHidesThePassword)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(
+        {{"USER admin@fw@gw.example", "331 Passwords required."}, {"PASS pw@fwpw", "530 Login incorrect."}})));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 4, true), observer);
+    const SiteTransferResult result = transfer.Upload("x");
+    EXPECT_EQ(result.Status, SiteTransferStatus::NotConnected);
+    EXPECT_EQ(result.Failure, FtpFailure::Refused);
+    EXPECT_NE(result.Detail.find("530"), std::string::npos) << result.Detail;
+    EXPECT_EQ(result.Detail.find("fwpw"), std::string::npos) << result.Detail;
+    EXPECT_EQ(proxy.Lines(), (std::vector<std::string>{"USER admin@fw@gw.example", "PASS pw@fwpw", "QUIT"}));
+    EXPECT_TRUE(observer.Begins.empty());
+    EXPECT_EQ(observer.Statuses, std::vector<std::string>{"Connecting to FTP Server..."});
+}
+
+TEST(ScriptedProxy, AnAnswerThatIsNoFtpReplyFails)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Greets("HTTP/1.0 400 Bad Request"));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+    const SiteTransferResult result = transfer.Upload("x");
+    EXPECT_EQ(result.Status, SiteTransferStatus::NotConnected);
+    EXPECT_EQ(result.Failure, FtpFailure::Refused);
+}
+
+TEST(ScriptedProxy, AProxyCommandRefusedEndsTheLogon)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies({{"SITE gw.example", "500 SITE not understood."}})));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 2, false), observer);
+    EXPECT_EQ(transfer.Upload("x").Status, SiteTransferStatus::NotConnected);
+    EXPECT_EQ(proxy.Lines(), (std::vector<std::string>{"SITE gw.example", "QUIT"}));
+}
+
+const std::vector<std::pair<std::string, std::string>> kPlainLogon = {{"USER admin@gw.example", "331 Password."},
+                                                                       {"PASS pw", "230 Logged in."}};
+
+TEST(ScriptedProxy, TheGatewaysListingGivesTheExpectedSize)
+{
+    const std::string file(1234, 'k');
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup()
+                              .Answers(Replies(kPlainLogon))
+                              .Lists(std::string("-rw-r--r--   1 admin    admin") + std::string(8, ' ')
+                                     + "1234 Dec 12 12:00 userpage.kwp\r\n")
+                              .Serves(file));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+    std::string package;
+    EXPECT_TRUE(transfer.Download(package).Completed());
+    EXPECT_EQ(package, file);
+    EXPECT_EQ(observer.Begins, std::vector<int64_t>{1234});
+    EXPECT_EQ(observer.Ends, std::vector<int64_t>{1234});
+    EXPECT_EQ(observer.Moved.back(), 1234);
+    EXPECT_EQ(observer.Statuses, (std::vector<std::string>{"Connecting to FTP Server...", "Getting File...",
+                                                           "Disconnecting..."}));
+    const auto lines = proxy.Lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3].rfind("PORT ", 0), 0u);
+    EXPECT_EQ(lines[4], "LIST");
+    EXPECT_EQ(lines[6], "RETR userpage.kwp");
+}
+
+TEST(ScriptedProxy, AListingSizeThatIsNoNumberFailsTheDownloadBeforeTheRetrieve)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup()
+                              .Answers(Replies(kPlainLogon))
+                              .Lists("-rw-r--r--   1 admin    admin    12a4 Dec 12 12:00 userpage.kwp\r\n")
+                              .Serves("never fetched"));
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+    std::string package = "old";
+    const SiteTransferResult result = transfer.Download(package);
+    EXPECT_EQ(result.Status, SiteTransferStatus::Failed);
+    EXPECT_STREQ(FinalStatusText(result), "TRANSFER ERROR!");
+    EXPECT_TRUE(package.empty());
+    const auto lines = proxy.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "RETR userpage.kwp"), 0);
+    EXPECT_EQ(lines.back(), "QUIT");
+}
+
+TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());
+    RecordingSiteObserver observer;
+    std::atomic<bool> stop{false};
+    std::thread canceller([&] {
+        proxy.WaitAccepted();
+        stop = true;
+    });
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, &stop);
+    const SiteTransferResult result = transfer.Upload("x");
+    canceller.join();
+    EXPECT_EQ(result.Status, SiteTransferStatus::Canceled);
+    EXPECT_STREQ(FinalStatusText(result), "TRANSFER CANCELED!");
+}
+
+TEST(ScriptedProxy, ASilentServerTimesOut)
+{
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());
+    RecordingSiteObserver observer;
+    FtpSettings settings = ThroughProxy(proxy, 1, false);
+    settings.ReadTimeoutMs = 200;
+    FtpSiteTransfer transfer(settings, observer);
+    const SiteTransferResult result = transfer.Upload("x");
+    EXPECT_EQ(result.Status, SiteTransferStatus::NotConnected);
+    EXPECT_EQ(result.Failure, FtpFailure::NoConnection);
+}
+
+TEST(ScriptedProxy, NothingListeningIsNoConnection)
+{
+    int port = 0;
+    {
+        ScriptedFtpPeer closed(ScriptedFtpPeer::Setup().Silent());
+        port = closed.Port();
+    }
+    FtpSettings settings;
+    settings.Host = "127.0.0.1";
+    settings.Port = port;
+    RecordingSiteObserver observer;
+    const SiteTransferResult result = FtpSiteTransfer(settings, observer).Upload("x");
+    EXPECT_EQ(result.Status, SiteTransferStatus::NotConnected);
+    EXPECT_EQ(result.Failure, FtpFailure::NoConnection);
+}
+
+}  // namespace
+}  // namespace qvs
