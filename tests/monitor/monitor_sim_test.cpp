@@ -91,8 +91,8 @@ TEST_F(Fixture, AWriteSticksRaisesTheAlarmAndTheAckAcknowledgesIt)
     EXPECT_EQ(scan.Display().Value, "95");
     EXPECT_EQ(scan.Display().Alarm, "IN ALARM");
     EXPECT_EQ(scan.Chart().Points().back().Color, kRed);
-    Tick();  // mailbox: LEVEL mails its alarm
-    EXPECT_EQ(scan.Display().MailStatus, "Sending mail...");
+    Tick();  // mailbox: LEVEL's alarm waits to be mailed
+    EXPECT_EQ(scan.Display().Queue, "1/128");
 
     scan.RequestAck();
     EXPECT_FALSE(TickThroughWritePhase().Error);
