@@ -45,6 +45,7 @@ std::optional<std::string> ScanMessage(ScanCommand command, const ExchangeReply&
 
 void TMonitorScan::Reset()
 {
+    ++m_run;  // a reply still on its way belongs to the previous opening
     m_state = MonitorState::Stopped;
     m_phase = 0;
     m_tagIndex = 0;
