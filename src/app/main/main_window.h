@@ -31,6 +31,7 @@ class IPrompts;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
+class TfrmMonitor;
 class TfrmNewFile;
 class TfrmNoFeature;
 class TfrmOptions;
@@ -98,6 +99,7 @@ public:
     TfrmVersion& VersionDialog() const { return *m_frmVersion; }
     TfrmNoFeature& NoFeatureDialog() const { return *m_frmNoFeature; }
     TfrmProperties& PropertiesDialog() const { return *m_frmProperties; }
+    TfrmMonitor& MonitorDialog() const { return *m_frmMonitor; }
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
     GatewayRunner& Runner() { return *m_runner; }
@@ -142,6 +144,7 @@ private:
     void ConfigurationGetFromKavroExecute();
     void WebSiteSendToKavroExecute();
     void WebSiteGetFromKavroExecute();
+    void ToolsTagMonitorExecute();
     void ToolsOptionsExecute();
     void ToolsAboutExecute();
 
@@ -175,6 +178,7 @@ private:
     TfrmVersion* m_frmVersion = nullptr;
     TfrmNoFeature* m_frmNoFeature = nullptr;
     TfrmProperties* m_frmProperties = nullptr;
+    TfrmMonitor* m_frmMonitor = nullptr;
     TInfoMessage* m_info = nullptr;
     ISiteTransfer* m_siteTransfer = nullptr;
 };
