@@ -11,5 +11,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j2 --target monitor_bench kavro-sim >/dev/null
-exec unshare -rn bash -c 'ip link set lo up; QT_QPA_PLATFORM=offscreen exec "$0" "$1" "$2" 2>/dev/null' \
+ns=(-n)
+unshare -n true 2>/dev/null || ns=(-rn)
+exec unshare "${ns[@]}" bash -c 'ip link set lo up; QT_QPA_PLATFORM=offscreen exec "$0" "$1" "$2" 2>/dev/null' \
   "$build/tests/app/monitor_bench" "${PAUSES:-8}" "${TICKS:-60}"
