@@ -60,8 +60,8 @@ protected:
         // A tick may still be on its way; the window goes once it has landed.
         WaitFor([&] { return !Monitor->TickRunning(); });
         Monitor->hide();
+        Runner.reset();  // its thread ends before the window the jobs report to
         Monitor.reset();
-        Runner.reset();
         Clear();
         Prompts.VerifyDone();
     }

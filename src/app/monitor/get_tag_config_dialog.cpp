@@ -5,6 +5,7 @@
 #include "monitor_texts.h"
 #include "tag_list_download.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,28 +21,27 @@ namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-// Hands the download's progress to the dialog, queued onto its thread.
+// Hands the download's progress to the user-interface thread; the handlers check there that
+// the dialog still waits for it.
 class QueuedObserver : public monitor::IDownloadObserver {
 public:
     using Status = std::function<void(const QString&)>;
     using Progress = std::function<void(int, int)>;
-    QueuedObserver(QObject* target, Status status, Progress progress)
-        : m_target(target), m_status(std::move(status)), m_progress(std::move(progress))
-    {
-    }
+    QueuedObserver(Status status, Progress progress) : m_status(std::move(status)), m_progress(std::move(progress)) {}
     void OnStatus(const std::string& text) override
     {
-        QMetaObject::invokeMethod(m_target, [status = m_status, text = QString::fromStdString(text)] { status(text); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [status = m_status, text = QString::fromStdString(text)] { status(text); },
+            Qt::QueuedConnection);
     }
     void OnProgress(int position, int maximum) override
     {
-        QMetaObject::invokeMethod(m_target, [progress = m_progress, position, maximum] { progress(position, maximum); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [progress = m_progress, position, maximum] { progress(position, maximum); },
+            Qt::QueuedConnection);
     }
 
 private:
-    QPointer<QObject> m_target;
     Status m_status;
     Progress m_progress;
 };
@@ -129,8 +129,8 @@ void TfrmGetTagConfig::PoblateTagsList()
             self->OnProgress(position, maximum);
     };
     m_runner.Run<monitor::TagListResult>(
-        [device, stop, target = QPointer<QObject>(this), status, progress](IPacketExchange& exchange) {
-            QueuedObserver observer(target.data(), status, progress);
+        [device, stop, status, progress](IPacketExchange& exchange) {
+            QueuedObserver observer(status, progress);
             return monitor::TTagListDownload(exchange, device, observer, stop.get()).PoblateTagsList();
         },
         [self, opening](monitor::TagListResult result) {

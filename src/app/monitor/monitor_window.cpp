@@ -328,7 +328,8 @@ void TfrmMonitor::OnTickDone(const monitor::ScanRequest& request, const Exchange
     ShowDisplay();
     if (report.PointAdded)
         ShowChart();
-    if (m_recorder.IsOpen() && report.ValueChanged) {
+    // Every tick with a value shown gives a row, as every tick gives a chart point.
+    if (m_recorder.IsOpen() && report.PointAdded) {
         const auto& shown = m_scan.Display();
         if (!m_recorder.Record({QDateTime::currentDateTime(), m_scan.TagName(), shown.Value, shown.Status, shown.Alarm})) {
             const std::string path = m_recorder.Path();
