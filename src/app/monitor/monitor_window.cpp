@@ -63,8 +63,8 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* pare
     setWindowTitle(Text(texts::kMonitorTitle));
     setModal(true);
 
-    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_prompts, this);
     m_frmWriteValue = new TfrmWriteValue(m_prompts, this);
+    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_prompts, this);
 
     auto* deviceGroup = new QGroupBox(Text(texts::kGroupDevice));
     deviceGroup->setObjectName("grpDevice");
