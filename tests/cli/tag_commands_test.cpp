@@ -7,6 +7,7 @@
 #include "sim_test_helpers.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace qvs::cli {
 namespace {
@@ -208,6 +211,30 @@ TEST_F(Fixture, RefusalsAndFailuresOfWriteAndAck)
         EXPECT_EQ(run.code, c.code) << args.join(' ').toStdString();
         EXPECT_EQ(run.err, c.err) << args.join(' ').toStdString();
     }
+}
+
+// The real program, ended by Ctrl+C (SIGINT) while it runs without a tick count.
+TEST_F(Fixture, MonitorEndsCleanlyOnInterrupt)
+{
+    Start();
+    QProcess qvsctl;
+    qvsctl.start(qEnvironmentVariable("QVS_BINARY_DIR") + "/src/cli/qvsctl",
+                 {"monitor", Host(), "LEVEL", "--password", "admin", "--interval", "50", "--csv", "-"});
+    ASSERT_TRUE(qvsctl.waitForStarted());
+    QByteArray out;
+    for (int wait = 0; wait < 200 && out.count('\n') < 4; ++wait) {  // the header and three rows
+        qvsctl.waitForReadyRead(100);
+        out += qvsctl.readAllStandardOutput();
+    }
+    ASSERT_GE(out.count('\n'), 4) << out.toStdString();
+    ::kill(static_cast<pid_t>(qvsctl.processId()), SIGINT);
+    ASSERT_TRUE(qvsctl.waitForFinished(10000));
+    out += qvsctl.readAllStandardOutput();
+    EXPECT_EQ(qvsctl.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvsctl.exitCode(), kExitOk) << qvsctl.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.endsWith('\n'));
+    for (const QByteArray& line : out.trimmed().split('\n').mid(1))
+        EXPECT_TRUE(line.contains(",LEVEL,")) << line.toStdString();
 }
 
 }  // namespace
