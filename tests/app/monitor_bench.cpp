@@ -54,6 +54,7 @@ public:
         return PromptAnswer::Ok;
     }
     QString OpenFileName(const QString&) override { return {}; }
+    QStringList OpenFileNames(const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     int RunDialog(QDialog& dialog) override
     {
@@ -111,7 +112,7 @@ int main(int argc, char* argv[])
     auto* status = monitor.findChild<QLabel*>("lblMonitorStatus");
 
     // Pause while a READ waits on the gateway.
-    std::vector<double> pauseMs;
+    std::vector<double> pauseMs, handledMs;
     QTest::mouseClick(play, Qt::LeftButton);
     for (int i = 0; i < pauses; ++i) {
         bool readStarted = false;
@@ -131,6 +132,7 @@ int main(int argc, char* argv[])
         timer.start();
         QTest::mouseClick(pause, Qt::LeftButton);
         Until([&] { return status->text().startsWith("PAUSED") && !pause->isEnabled(); });
+        handledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         monitor.repaint();
         pauseMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         Until([&] { return !monitor.TickRunning(); });
@@ -157,9 +159,11 @@ int main(int argc, char* argv[])
     monitor.findChild<QPushButton*>("btnStop")->click();
     Until([&] { return !monitor.TickRunning(); });
 
+    const Figures h = Summary(handledMs);
     const Figures p = Summary(pauseMs);
-    std::printf("Pause while a READ waits 2 s (%zu clicks): median %.2f ms, mean %.2f ms, max %.2f ms\n",
-                pauseMs.size(), p.median, p.mean, p.max);
+    std::printf("Pause while a READ waits 2 s (%zu clicks), click to state shown: median %.2f ms, max %.2f ms; "
+                "to the window repainted: median %.2f ms, mean %.2f ms, max %.2f ms\n",
+                pauseMs.size(), h.median, h.max, p.median, p.mean, p.max);
     const Figures g = Summary(gapMs);
     std::printf("End of a tick to start of the next (%zu ticks, %.0f s): median %.1f ms, mean %.1f ms, "
                 "min %.1f ms, max %.1f ms\n",
