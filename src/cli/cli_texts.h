@@ -36,3 +36,13 @@ inline constexpr const char* kSiteExtracted = "Extracted \"%s\" to %s (%d bytes)
 inline constexpr const char* kSiteSound = "%s is a sound Kavro Web Site: %s, %s.";
 
 }  // namespace qvs::cli::texts
+
+// qvsctl's tag commands.
+namespace qvs::cli::texts {
+
+inline constexpr const char* kNoSuchTag = "The gateway has no tag %s (give its name or its index from 'qvsctl tags').";
+inline constexpr const char* kNoReading = "no reading";
+inline constexpr const char* kTagWritten = "%s: %s written.";
+inline constexpr const char* kAlarmAcknowledged = "%s: alarm acknowledgement sent.";
+
+}  // namespace qvs::cli::texts

@@ -4,12 +4,15 @@
 #include "command_discover.h"
 #include "command_get.h"
 #include "command_kvr.h"
+#include "command_monitor.h"
 #include "command_packet.h"
 #include "command_props.h"
 #include "command_remote.h"
 #include "command_send.h"
 #include "command_setnet.h"
 #include "command_site.h"
+#include "command_tags.h"
+#include "command_write.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -35,6 +38,10 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
         {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway"}},
         {"get", {qvs::cli::RunGetCommand, "get a gateway's configuration into a kvr file"}},
         {"site", {qvs::cli::RunSiteCommand, "create, list, fill and check kwp web-site packages"}},
+        {"tags", {qvs::cli::RunTagsCommand, "list a gateway's tags with their index and kind"}},
+        {"monitor", {qvs::cli::RunMonitorCommand, "watch tags live: value, status, alarm, mailbox"}},
+        {"write", {qvs::cli::RunWriteCommand, "write a value to a tag"}},
+        {"ack", {qvs::cli::RunAckCommand, "acknowledge a tag's alarm"}},
     };
     return commands;
 }

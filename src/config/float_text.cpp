@@ -10,7 +10,11 @@ namespace qvs {
 
 std::string FloatText(float value, char separator)
 {
-    const double wide = value;
+    return RealText(value, separator);
+}
+
+std::string RealText(double wide, char separator)
+{
     if (std::isnan(wide)) return "NAN";
     if (std::isinf(wide)) return wide < 0 ? "-INF" : "INF";
     if (wide == 0) return "0";

@@ -12,6 +12,8 @@ namespace qvs {
 // 0.0001 up to below 1E15, otherwise mantissa "E" exponent (1.5E-5, 1E15); `separator` between
 // the integer and fraction digits. 0.1f gives 0.100000001490116.
 std::string FloatText(float value, char separator = SystemDecimalSeparator());
+// The same for a 64-bit real: at most 15 significant digits, the same notation rules.
+std::string RealText(double value, char separator = SystemDecimalSeparator());
 
 // Parses a float text written with `separator`, exponent notation accepted. Throws
 // FloatConversionError ("'%s' is not a valid floating point value") when the text is no number

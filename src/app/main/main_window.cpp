@@ -14,6 +14,7 @@
 #include "common/info_message.h"
 #include "main/mdi_child.h"
 #include "main/new_file_dialog.h"
+#include "monitor/monitor_window.h"
 #include "device/no_feature_dialog.h"
 #include "options/options_access.h"
 #include "options/options_dialog.h"
@@ -78,6 +79,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmNewFile = new TfrmNewFile(this);
     m_frmOptions = new TfrmOptions(m_options, m_prompts, this);
     m_frmAbout = new TfrmAbout(this);
+    m_frmMonitor = new TfrmMonitor(*m_runner, m_prompts, this);
     m_frmVersion = new TfrmVersion(this);
     m_frmNoFeature = new TfrmNoFeature(this);
     m_info = new TInfoMessage(this);
@@ -218,6 +220,7 @@ void TMainForm::CreateActions()
     siteAction("WebSiteRemoveFile", &TMDIChild::RemoveFile, true);
     connect(Action("WebSiteSendToKavro"), &QAction::triggered, this, &TMainForm::WebSiteSendToKavroExecute);
     connect(Action("WebSiteGetFromKavro"), &QAction::triggered, this, &TMainForm::WebSiteGetFromKavroExecute);
+    connect(Action("ToolsTagMonitor"), &QAction::triggered, this, &TMainForm::ToolsTagMonitorExecute);
     connect(Action("ToolsOptions"), &QAction::triggered, this, &TMainForm::ToolsOptionsExecute);
     connect(Action("ToolsAbout"), &QAction::triggered, this, &TMainForm::ToolsAboutExecute);
     connect(Action("WindowCascade"), &QAction::triggered, this, [this] { m_mdi->cascadeSubWindows(); });
@@ -796,6 +799,14 @@ void TMainForm::WebSiteGetFromKavroExecute()
 }
 
 // ---- Tools ----
+
+void TMainForm::ToolsTagMonitorExecute()
+{
+    if (!m_connected)
+        return;
+    m_frmMonitor->SetDevice(m_connectedDevice);
+    m_prompts.RunDialog(*m_frmMonitor);
+}
 
 void TMainForm::ToolsOptionsExecute()
 {

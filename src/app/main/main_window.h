@@ -35,6 +35,7 @@ class DeviceSortModel;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
+class TfrmMonitor;
 class TfrmNewFile;
 class TfrmNoFeature;
 class TfrmOptions;
@@ -102,6 +103,7 @@ public:
     TfrmVersion& VersionDialog() const { return *m_frmVersion; }
     TfrmNoFeature& NoFeatureDialog() const { return *m_frmNoFeature; }
     TfrmProperties& PropertiesDialog() const { return *m_frmProperties; }
+    TfrmMonitor& MonitorDialog() const { return *m_frmMonitor; }
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
     GatewayRunner& Runner() { return *m_runner; }
@@ -146,6 +148,7 @@ private:
     void ConfigurationGetFromKavroExecute();
     void WebSiteSendToKavroExecute();
     void WebSiteGetFromKavroExecute();
+    void ToolsTagMonitorExecute();
     void ToolsOptionsExecute();
     void ToolsAboutExecute();
 
@@ -182,6 +185,7 @@ private:
     TfrmVersion* m_frmVersion = nullptr;
     TfrmNoFeature* m_frmNoFeature = nullptr;
     TfrmProperties* m_frmProperties = nullptr;
+    TfrmMonitor* m_frmMonitor = nullptr;
     TInfoMessage* m_info = nullptr;
     ISiteTransfer* m_siteTransfer = nullptr;
 };

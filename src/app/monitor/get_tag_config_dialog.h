@@ -1,0 +1,65 @@
+#pragma once
+
+#include "device_data.h"
+#include "tag_list.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace qvs::app {
+
+class GatewayRunner;
+class IPrompts;
+
+// "Getting Tags": downloads the connected gateway's tag list tag by tag on the monitor's runner,
+// shows its progress, and can be stopped between two tags. An error closes it with Cancel after
+// its message; a stop closes it with OK by itself; a complete download waits for "Close".
+class TfrmGetTagConfig : public QDialog {
+    Q_OBJECT
+public:
+    TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWidget* parent = nullptr);
+    ~TfrmGetTagConfig() override;
+
+    void SetDevice(const TDeviceData& device) { m_device = device; }
+    // The list read by the last opening, whatever its result; at most 128 tags.
+    const std::vector<monitor::TTagConfigInfo>& Tags() const { return m_tags; }
+    int TagCount() const { return static_cast<int>(m_tags.size()); }
+    bool Running() const { return m_running; }
+
+    void reject() override;
+
+signals:
+    void downloadFinished(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void PoblateTagsList();
+    void OnStatus(const QString& text);
+    void OnProgress(int position, int maximum);
+    void btnCloseClick();
+
+    GatewayRunner& m_runner;
+    IPrompts& m_prompts;
+    TDeviceData m_device;
+    std::vector<monitor::TTagConfigInfo> m_tags;
+    // Shared with the job on the runner, which may outlive an opening.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    bool m_running = false;
+    unsigned m_opening = 0;
+
+    QProgressBar* m_prgProgress;
+    QLabel* m_lblStatus;
+    QPushButton* m_btnClose;
+};
+
+}  // namespace qvs::app

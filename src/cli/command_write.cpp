@@ -1,0 +1,104 @@
+#include "command_write.h"
+
+#include "cli_exit_codes.h"
+#include "cli_texts.h"
+#include "command_line.h"
+#include "monitor_scan.h"
+#include "monitor_texts.h"
+#include "protocol_texts.h"
+#include "qprot_errors.h"
+#include "tag_session.h"
+#include "text_format.h"
+#include "transfer_report.h"
+
+namespace qvs::cli {
+namespace {
+
+// The exit code of an answered or unanswered WRITE or ALARMACK, with the monitor's message.
+int Report(monitor::ScanCommand command, const ExchangeReply& reply, QTextStream& err)
+{
+    if (const auto message = monitor::ScanMessage(command, reply)) {
+        err << CliLine(*message);
+        return reply.Ok ? kExitRefused : kExitNoResponse;
+    }
+    if (!reply.Ok) {
+        // The window stays silent here; a script needs to know.
+        err << CliLine(qvs::texts::kNoResponse);
+        return kExitNoResponse;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Writes a value to one tag (WRITE on apppost.cgi). VALUE is read by the tag's kind: 1/0 or "
+        "on/off for digital tags, a decimal integer, or a real with \".\" as decimal point. Put \"--\" before a negative VALUE.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("HOST", "The gateway's address (IP or IP:port).");
+    parser.addPositionalArgument("TAG", "The tag's name or its index from 'qvsctl tags'.");
+    parser.addPositionalArgument("VALUE", "The value to write.");
+    AddTagSessionOptions(parser);
+    if (const auto exit = ParseArguments(parser, arguments, out, err))
+        return *exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 3 || !parser.isSet("password")) {
+        err << "usage: qvsctl write HOST TAG VALUE --password PW [--remote RHOST]\n";
+        return kExitUsage;
+    }
+    TagSession session;
+    if (const auto exit = OpenTagSession(parser, positional[0], session, err))
+        return *exit;
+    const auto index = session.Find(positional[1], err);
+    if (!index)
+        return kExitRefused;
+    const monitor::TagKind kind = session.Tags[static_cast<size_t>(*index)].Kind;
+    monitor::TWriteValue value;
+    try {
+        value = monitor::ParseWriteValue(kind, positional[2].toStdString(), '.');
+    } catch (const ConversionError& error) {
+        err << CliLine(error.what());
+        return kExitUsage;
+    }
+    const ExchangeReply reply = session.Exchange->ExchangeVia(
+        session.Device.IP, session.Device.RemoteHost, Endpoint::App, monitor::WriteRequest(*index, kind, value));
+    const int code = Report(monitor::ScanCommand::Write, reply, err);
+    if (code == kExitOk)
+        out << CliLine(FormatText(texts::kTagWritten, {session.Tags[static_cast<size_t>(*index)].Name,
+                                                       monitor::ShownWriteValue(kind, value, '.')}));
+    return code;
+}
+
+int RunAckCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Acknowledges the alarm of one tag (ALARMACK on apppost.cgi).");
+    parser.addHelpOption();
+    parser.addPositionalArgument("HOST", "The gateway's address (IP or IP:port).");
+    parser.addPositionalArgument("TAG", "The tag's name or its index from 'qvsctl tags'.");
+    AddTagSessionOptions(parser);
+    if (const auto exit = ParseArguments(parser, arguments, out, err))
+        return *exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2 || !parser.isSet("password")) {
+        err << "usage: qvsctl ack HOST TAG --password PW [--remote RHOST]\n";
+        return kExitUsage;
+    }
+    TagSession session;
+    if (const auto exit = OpenTagSession(parser, positional[0], session, err))
+        return *exit;
+    const auto index = session.Find(positional[1], err);
+    if (!index)
+        return kExitRefused;
+    const ExchangeReply reply = session.Exchange->ExchangeVia(session.Device.IP, session.Device.RemoteHost,
+                                                              Endpoint::App, monitor::AlarmAckRequest(*index));
+    const int code = Report(monitor::ScanCommand::AlarmAck, reply, err);
+    if (code == kExitOk)
+        out << CliLine(FormatText(texts::kAlarmAcknowledged, session.Tags[static_cast<size_t>(*index)].Name));
+    return code;
+}
+
+}  // namespace qvs::cli

@@ -1,0 +1,98 @@
+#pragma once
+
+// Texts of the tag monitor and its tag-list download that reach the user, exactly as shown.
+namespace qvs::texts {
+
+// Tag-list download.
+inline constexpr const char* kErrorObtainingTags = "Error while obtaining Tags.";
+inline constexpr const char* kNoConfiguredTags = "No Configured Tags in connected Kavro.";
+inline constexpr const char* kGettingTag = "Getting Tag %d of %d: %s";
+inline constexpr const char* kDownloadStopped = "Download Stopped by user.";
+inline constexpr const char* kDownloadDone = "Done.";
+inline constexpr const char* kInitializingDownload = "Initializing Tag Configuration Download...";
+inline constexpr const char* kGettingTagsTitle = "Getting Tags";
+inline constexpr const char* kGettingTagsGroup = "Getting Tags from Connected Kavro";
+inline constexpr const char* kProgressLabel = "Progress";
+inline constexpr const char* kButtonStop = "Stop";
+inline constexpr const char* kButtonClose = "Close";
+// A tag without a name in the gateway's list.
+inline constexpr const char* kUnnamedTag = "*";
+
+// Tag kinds as the list's "Type" column shows them, by kind (digital, integer, real).
+inline constexpr const char* kKindLabels[3] = {"Digital", "Integer", "Float"};
+
+// Acquisition state (bits 0 to 3 of the status word), by code; 8 to 15 show nothing.
+inline constexpr const char* kAcquisitionStates[8] = {
+    "Unknown", "Idle", "Reading", "Writing", "Read Error", "Write Error", "Read Init Fail", "Write Init Fail"};
+// Result (bits 4 to 7), appended to the state; 11 to 15 append nothing.
+inline constexpr const char* kResultTexts[11] = {
+    " - OK",          " - No Work",   " - Timeout",         " - Syntax Error",
+    " - Comm Error",  " - Exception", " - Invalid Com",     " - Busy",
+    " - Wrong Request", " - No implemented", " - No such Tag name"};
+// Alarm (bits 8 to 11); 3 to 15 read "Unknown".
+inline constexpr const char* kAlarmTexts[3] = {"No", "IN ALARM", "Acknowledged"};
+inline constexpr const char* kAlarmUnknown = "Unknown";
+
+// Mailbox STATUS and ERROR, by code; other codes show nothing.
+inline constexpr const char* kMailboxStatuses[4] = {"Mailbox Disabled", "Sending mail...", "Mail sent",
+                                                    "No Alarms to send"};
+inline constexpr const char* kMailboxErrors[5] = {"Ok", "Could not Resolve SMTP Server (Check DNS)",
+                                                  "Timeout while Sending", "Unknown response from SMTP Server",
+                                                  "Connection Error"};
+inline constexpr const char* kQueueSuffix = "/128";
+inline constexpr const char* kNoMailTarget = "-";
+
+// Monitor status, by monitor state; "%s" is the tag name.
+inline constexpr const char* kMonitorStopped = "Stopped";
+inline constexpr const char* kMonitorRunning = "Running - Tag: %s";
+inline constexpr const char* kMonitorPaused = "PAUSED - Tag: %s";
+
+// Messages of the scan.
+inline constexpr const char* kTagWriteError = "Tag Write Error.\r\nReason: ";
+inline constexpr const char* kAlarmAckNak = "Alarm ackwnoledge error.\r\nReason: ";
+inline constexpr const char* kAlarmAckFailed = "Alarm acknowledge error.";
+inline constexpr const char* kUnknownReason = "Unknown";
+inline constexpr const char* kStopBeforeClosing = "Stop Monitoring before closing this window.";
+
+// The monitor window.
+inline constexpr const char* kMonitorTitle = "Tag Monitor";
+inline constexpr const char* kChartTitle = "Value vs. Time (seconds)";
+inline constexpr const char* kWriteValueTitle = "Write new Value";
+inline constexpr const char* kNewTagValue = "New Tag Value";
+inline constexpr const char* kOn = "ON";
+inline constexpr const char* kOff = "OFF";
+inline constexpr const char* kLabelDevice = "Device";
+inline constexpr const char* kLabelHostName = "Host name";
+inline constexpr const char* kLabelMac = "MAC";
+inline constexpr const char* kLabelFirmware = "Firmware Version";
+inline constexpr const char* kColumnTagName = "Tag Name";
+inline constexpr const char* kColumnType = "Type";
+inline constexpr const char* kLabelValue = "Value";
+inline constexpr const char* kLabelStatus = "Status";
+inline constexpr const char* kLabelAlarm = "Alarm";
+inline constexpr const char* kLabelMonitorStatus = "Monitor Status";
+inline constexpr const char* kLabelQueue = "Alarms in queue";
+inline constexpr const char* kLabelMailStatus = "Sending Mailbox Status";
+inline constexpr const char* kLabelSendingTo = "Sending To";
+inline constexpr const char* kLabelRetry = "Current Retry";
+inline constexpr const char* kLabelMailError = "Last Mailbox Error";
+inline constexpr const char* kGroupDevice = "Device Information";
+inline constexpr const char* kGroupTags = "Tags";
+inline constexpr const char* kGroupTag = "Tag";
+inline constexpr const char* kGroupMailbox = "E-Mail Mailbox";
+inline constexpr const char* kButtonPlay = "Play";
+inline constexpr const char* kButtonPause = "Pause";
+inline constexpr const char* kButtonWrite = "Write...";
+inline constexpr const char* kButtonAck = "Alarm Ack";
+inline constexpr const char* kButtonOk = "OK";
+inline constexpr const char* kButtonCancel = "Cancel";
+
+// Recording the values to a CSV file.
+inline constexpr const char* kButtonRecord = "Record...";
+inline constexpr const char* kRecordFilter = "CSV files (*.csv);;All files (*)";
+inline constexpr const char* kRecordingTo = "Recording to %s";
+inline constexpr const char* kCsvHeader = "time,tag,value,status,alarm";
+inline constexpr const char* kCsvNoReading = "No reading";
+inline constexpr const char* kCannotRecord = "Cannot write the file %s";
+
+}  // namespace qvs::texts

@@ -1,0 +1,67 @@
+#include "value_recorder.h"
+
+#include "monitor_texts.h"
+
+#include <filesystem>
+
+namespace qvs::monitor {
+namespace {
+
+std::string Field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string CsvHeader() { return texts::kCsvHeader; }
+
+std::string CsvLine(const TRecordRow& row)
+{
+    const QDateTime local = row.Time.toOffsetFromUtc(row.Time.offsetFromUtc());
+    return Field(local.toString(Qt::ISODateWithMs).toStdString()) + "," + Field(row.Tag) + "," +
+           Field(row.Value) + "," + Field(row.Status) + "," + Field(row.Alarm);
+}
+
+bool TValueRecorder::Open(const std::string& path)
+{
+    Close();
+    std::error_code error;
+    const bool fresh = !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
+    m_file.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (!m_file.is_open())
+        return false;
+    m_path = path;
+    if (fresh) {
+        m_file << CsvHeader() << "\n";
+        m_file.flush();
+    }
+    return m_file.good();
+}
+
+void TValueRecorder::Close()
+{
+    if (m_file.is_open())
+        m_file.close();
+    m_path.clear();
+    m_file.clear();
+}
+
+bool TValueRecorder::Record(const TRecordRow& row)
+{
+    if (!m_file.is_open())
+        return false;
+    m_file << CsvLine(row) << "\n";
+    m_file.flush();
+    return m_file.good();
+}
+
+}  // namespace qvs::monitor
