@@ -2,6 +2,7 @@
 #include "main/about_dialog.h"
 #include "app_fakes.h"
 #include "common/app_texts.h"
+#include "common/qt_prompts.h"
 #include "common/info_message.h"
 #include "device/no_feature_dialog.h"
 #include "options/options_access.h"
@@ -12,6 +13,7 @@
 #include "device/search_remote_dialog.h"
 #include "device/version_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -227,6 +229,17 @@ TEST_F(OptionsDialogTest, AMethodOutsideTheRangeSelectsNone)
     Press("btnOk");
     Press("btnCancel");
     EXPECT_EQ(7, m_file->FtpMethod());  // Cancel writes nothing
+}
+
+TEST(SmallDialogs, MessageBoxShowsTheWholeTitleAndKeepsAddressesWhole)
+{
+    const auto box = BuildMessageBox(QMessageBox::Critical, "See https://x.io\r\nnow.",
+                                     QMessageBox::Ok, nullptr);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->windowTitle(), "Kavro Configuration Manager");
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarExtra);
+    EXPECT_EQ(box->text(), QString("See https:/\u2060/\u2060x.io\nnow."));
 }
 
 TEST(SmallDialogs, PasswordDialogTexts)

@@ -4,9 +4,27 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace qvs::app {
+
+std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QString& text,
+                                             QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    // A word joiner after each slash of "://": an address never breaks inside its scheme.
+    shown.replace("://", QStringLiteral(":/\u2060/\u2060"));
+    auto box = std::make_unique<QMessageBox>(icon, texts::kApplicationTitle, shown, buttons, parent);
+    // Wide enough for the whole title beside the window buttons of the frame.
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    return box;
+}
 
 PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons buttons)
 {
@@ -22,10 +40,8 @@ PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons
         standard = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == PromptButtons::YesNoCancel)
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QString shown = text;
-    shown.replace("\r\n", "\n");
-    QMessageBox box(icon, texts::kApplicationTitle, shown, standard, m_parent);
-    switch (box.exec()) {
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(icon, text, standard, m_parent);
+    switch (box->exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
     case QMessageBox::Cancel: return PromptAnswer::Cancel;

@@ -2,10 +2,21 @@
 
 #include "common/prompts.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace qvs::app {
+
+// Room a window frame's title bar takes beside its title: icon and buttons.
+inline constexpr int kTitleBarExtra = 140;
+
+// The message box the prompts show: the application's title, never cut; the text with its line
+// breaks, and addresses that do not break inside "https://".
+std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QString& text,
+                                             QMessageBox::StandardButtons buttons, QWidget* parent);
 
 // The real message boxes and file dialogs, parented to the main window.
 class QtPrompts : public IPrompts {
