@@ -32,6 +32,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+int PeerConnected(void* user, char*, char*, int, int)
+{
+    (*static_cast<std::function<void()>*>(user))();
+    return CURL_PREREQFUNC_OK;
+}
+
 }  // namespace
 
 // The request headers, with "Expect:" removing the one that curl adds on its own and the
@@ -109,6 +115,12 @@ void HttpClient::SetConnectTimeout(int ms)
     m_connectTimeoutMs = ms;
 }
 
+void HttpClient::SetLocalPeer(LocalPeer peer)
+{
+    std::lock_guard lock(m_mutex);
+    m_localPeer = std::move(peer);
+}
+
 void HttpClient::ClearCookies()
 {
     std::lock_guard lock(m_mutex);
@@ -154,6 +166,12 @@ HttpResult HttpClient::Post(const std::string& url, std::string_view body,
         curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, nullptr);
         curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, nullptr);
+    }
+
+    if (!m_localPeer.AbstractSocket.empty()) {
+        curl_easy_setopt(c, CURLOPT_ABSTRACT_UNIX_SOCKET, m_localPeer.AbstractSocket.c_str());
+        curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, m_localPeer.Connected ? PeerConnected : nullptr);
+        curl_easy_setopt(c, CURLOPT_PREREQDATA, &m_localPeer.Connected);
     }
 
     const CURLcode code = curl_easy_perform(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,6 +67,15 @@ public:
 
     void ClearCookies();
 
+    // A peer in the same process, for fuzzing the handling of replies without a network: the
+    // requests go to the abstract local socket `AbstractSocket` instead of the URL's host, and
+    // `Connected` runs once the connection stands, before the request goes out.
+    struct LocalPeer {
+        std::string AbstractSocket;
+        std::function<void()> Connected;
+    };
+    void SetLocalPeer(LocalPeer peer);
+
 private:
     void ApplyFixedOptions();
     curl_slist* RequestHeaders(std::string_view contentType);
@@ -78,6 +88,7 @@ private:
     ProxySettings m_proxy;
     int m_readTimeoutMs;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+    LocalPeer m_localPeer;
 };
 
 }  // namespace qvs
