@@ -100,6 +100,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
         ::unlink(temporary.c_str());
         return false;
     }
+    // The rename reaches the disk with the folder's entry; a failure here leaves the new file in
+    // place, so it is not reported.
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
 }
 

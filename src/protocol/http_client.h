@@ -7,6 +7,7 @@
 #include <string_view>
 
 typedef void CURL;
+typedef void CURLSH;
 struct curl_slist;
 
 namespace qvs {
@@ -31,7 +32,10 @@ struct HttpResult {
 
 // One HTTP client over libcurl with the settings gateways expect: POST, HTTP/1.0, the Accept
 // and User-Agent headers of the original tool, no "Expect:", no redirects, cookies kept from
-// one request to the next, a new connection for every request and closed after it. Embedded
+// one request to the next, a new connection for every request and closed after it. Each
+// request runs on a fresh curl handle (the cookies live in a share of the client): the
+// handle's header store must not outlive a reply, as libcurl 7.88 reads a freed header when the
+// next reply begins with a folded header line. Embedded
 // web servers are fragile, so the small request goes out in a single write.
 //
 // Safe to use from any thread; requests of one client run strictly one after the other.
@@ -77,12 +81,12 @@ public:
     void SetLocalPeer(LocalPeer peer);
 
 private:
-    void ApplyFixedOptions();
+    void ApplyFixedOptions(CURL* handle);
     curl_slist* RequestHeaders(std::string_view contentType);
 
     const ProxyUse m_proxyUse;
     mutable std::mutex m_mutex;
-    CURL* m_curl = nullptr;
+    CURLSH* m_cookies = nullptr;
     curl_slist* m_headers = nullptr;  // built for m_headersType, kept for the next request
     std::string m_headersType;
     ProxySettings m_proxy;
