@@ -63,9 +63,10 @@ TEST_P(IniStoreKilled, LeavesTheOldFileOrNone)
         if (hadFile) EXPECT_EQ(ReadBytes(path), old);
         else EXPECT_FALSE(std::filesystem::exists(path));
 
-        // The next save is whole, whatever the killed one left behind.
+        // The next save is whole and clears away what the killed one left behind.
         ASSERT_TRUE(store.Save(path));
         EXPECT_EQ(ReadBytes(path), text);
+        EXPECT_EQ(OtherFiles(folder.Path(), "doc.kvr"), 0u);
     }
 }
 

@@ -45,8 +45,10 @@ TEST(KavroSiteKilled, MidwayOrBeforeTheRenameLeavesTheOldPackage)
         EXPECT_EQ(ReadBytes(packages.Path), packages.Old) << "killed after " << killAfter << " bytes";
         EXPECT_TRUE(IsSiteFile(packages.Path));
     }
+    EXPECT_EQ(packages.Folder.EntryCount(), 2u) << "the last killed save left its temporary file";
     ASSERT_TRUE(packages.Site.SaveToFile());
     EXPECT_EQ(ReadBytes(packages.Path), bytes);
+    EXPECT_EQ(packages.Folder.EntryCount(), 1u) << "the next save clears them away";
 }
 
 TEST(KavroSiteOnAFullDisk, TheSaveFailsAndTheOldPackageStays)
