@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QVS_FUZZ_DIR:-build/fuzz}
 
-targets() { sed -n 's/^qvs_add_fuzzer(\([a-z_0-9]*\).*/\1/p' fuzz/CMakeLists.txt; }
+targets() { sed -n 's/^ *qvs_add_fuzzer(\([a-z_0-9]*\).*/\1/p' fuzz/CMakeLists.txt; }
 if [ "${1:-}" = --list ]; then targets; exit 0; fi
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]  (targets: $(targets | tr '\n' ' '))" >&2
@@ -24,11 +24,18 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQVS_FUZZ=ON -DQVS_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target "$target" >/dev/null
+cmake --build "$build" --target "$target" >/dev/null ||
+  { echo "cannot build $target (is the code it fuzzes in this tree?)" >&2; exit 1; }
 
 work="$build/corpus/$target"
 mkdir -p "$work"
 work=$(realpath "$work")
-exec nice -n "${QVS_FUZZ_NICE:-19}" "$(realpath "$build/fuzz/$target")" -max_total_time="$seconds" \
-  -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/" "$@" \
-  "$work" "$(realpath "fuzz/corpus/$target")"
+run=(nice -n "${QVS_FUZZ_NICE:-19}" "$(realpath "$build/fuzz/$target")" -max_total_time="$seconds"
+  -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/" "$@"
+  "$work" "$(realpath "fuzz/corpus/$target")")
+# Targets with a peer of their own (the FTP server) use loopback only: in a private network
+# namespace when one can be made.
+if unshare -n true 2>/dev/null; then
+  exec unshare -n bash -c 'ip link set lo up && exec "$@"' bash "${run[@]}"
+fi
+exec "${run[@]}"
