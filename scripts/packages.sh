@@ -8,6 +8,7 @@ QVS_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   curl iproute2 util-linux tinyproxy
   vsftpd db-util ftp-proxy
+  clang libclang-rt-14-dev
   fonts-dejavu-core
 )
 

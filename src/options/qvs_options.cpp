@@ -72,7 +72,8 @@ QVSOptions::WriteResult QVSOptions::Write(Change change) const
     const QString folder = QFileInfo(QString::fromStdString(m_fileName)).absolutePath();
     if (!QDir().exists(folder) && QDir().mkpath(folder))
         ::chmod(folder.toLocal8Bit().constData(), S_IRWXU);
-    return store.Save(m_fileName, FileAccess::OwnerOnly);
+    return m_writer ? store.SaveWith(m_fileName, FileAccess::OwnerOnly, m_writer)
+                    : store.Save(m_fileName, FileAccess::OwnerOnly);
 }
 
 bool QVSOptions::ProxyEnabled(ProxyKind kind) const

@@ -33,6 +33,8 @@ public:
     static std::string ApplicationFileName();  // for the running program
 
     const std::string& FileName() const { return m_fileName; }
+    // Writes of the file go through this writer (tests make it fail); empty for the normal one.
+    void SetFileWriter(IniWriteFunction writer) { m_writer = std::move(writer); }
 
     bool ProxyEnabled(ProxyKind kind) const;
     WriteResult SetProxyEnabled(ProxyKind kind, bool value);
@@ -68,6 +70,7 @@ private:
     static WriteResult EncodeCredentials(const Credentials& credentials, std::string& encoded);
 
     std::string m_fileName;
+    IniWriteFunction m_writer;
 };
 
 }  // namespace qvs

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,35 @@ std::string ResolvedTarget(const std::string& path)
         if (!error) return target.string();
     }
     return path;
+}
+
+// The temporary file of a save: "." + the file's name + ".tmp" + the saving process + "-" + a
+// counter.
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".tmp";
+}
+
+// Removes the temporary files that saves of `target` left behind when their process died
+// (killed, or the machine stopped) before the rename; those of running processes stay.
+void RemoveOrphanedTemporaries(const std::filesystem::path& folder, const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            rest.find_first_not_of("0123456789-") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
 }
 
 }  // namespace
@@ -72,10 +103,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
 
     std::filesystem::path folder = targetPath.parent_path();
     if (folder.empty()) folder = ".";
+    RemoveOrphanedTemporaries(folder, targetPath);
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (folder / ("." + targetPath.filename().string() + ".tmp" +
+        temporary = (folder / (TemporaryPrefix(targetPath) +
                                std::to_string(::getpid()) + "-" + std::to_string(++s_saveCounter)))
                         .string();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -99,6 +131,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;
+    }
+    // The rename reaches the disk with the folder's entry; a failure here leaves the new file in
+    // place, so it is not reported.
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
     }
     return true;
 }

@@ -37,7 +37,8 @@ using FileWriteFunction = std::function<long(int fd, const char* data, std::size
 // it was: the bytes go to a new temporary file in the same folder, are flushed to the disk, and
 // the temporary file is then renamed over the target (a symbolic link keeps pointing at the
 // renamed file). Returns false, with the temporary file removed, when anything fails; a target
-// that exists but is no regular file is refused.
+// that exists but is no regular file is refused. Temporary files of earlier saves of the same
+// file whose process died before the rename are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          FileAccess access = FileAccess::Default, const FileWriteFunction& write = {});
 

@@ -32,6 +32,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+int PeerConnected(void* user, char*, char*, int, int)
+{
+    (*static_cast<std::function<void()>*>(user))();
+    return CURL_PREREQFUNC_OK;
+}
+
 }  // namespace
 
 // The request headers, with "Expect:" removing the one that curl adds on its own and the
@@ -53,30 +59,31 @@ HttpClient::HttpClient(ProxyUse proxyUse, int readTimeoutMs)
     : m_proxyUse(proxyUse), m_readTimeoutMs(readTimeoutMs)
 {
     GlobalInit();
-    m_curl = curl_easy_init();
-    if (!m_curl)
+    m_cookies = curl_share_init();
+    if (!m_cookies)
         throw std::runtime_error("cannot create an HTTP client");
-    ApplyFixedOptions();
+    curl_share_setopt(m_cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 HttpClient::~HttpClient()
 {
-    curl_easy_cleanup(m_curl);
+    curl_share_cleanup(m_cookies);
     curl_slist_free_all(m_headers);
 }
 
-void HttpClient::ApplyFixedOptions()
+void HttpClient::ApplyFixedOptions(CURL* handle)
 {
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(m_curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
-    curl_easy_setopt(m_curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(handle, CURLOPT_SHARE, m_cookies);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
 }
 
 void HttpClient::SetProxy(const ProxySettings& proxy)
@@ -109,10 +116,20 @@ void HttpClient::SetConnectTimeout(int ms)
     m_connectTimeoutMs = ms;
 }
 
+void HttpClient::SetLocalPeer(LocalPeer peer)
+{
+    std::lock_guard lock(m_mutex);
+    m_localPeer = std::move(peer);
+}
+
 void HttpClient::ClearCookies()
 {
     std::lock_guard lock(m_mutex);
-    curl_easy_setopt(m_curl, CURLOPT_COOKIELIST, "ALL");
+    CURL* handle = curl_easy_init();
+    if (!handle) return;
+    curl_easy_setopt(handle, CURLOPT_SHARE, m_cookies);
+    curl_easy_setopt(handle, CURLOPT_COOKIELIST, "ALL");
+    curl_easy_cleanup(handle);
 }
 
 HttpResult HttpClient::Post(const std::string& url, std::string_view body,
@@ -122,7 +139,13 @@ HttpResult HttpClient::Post(const std::string& url, std::string_view body,
     HttpResult result;
     Sink sink;
     char error[CURL_ERROR_SIZE] = {};
-    CURL* c = m_curl;
+    const std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
+    if (!handle) {
+        result.Failure = "cannot create an HTTP request";
+        return result;
+    }
+    CURL* c = handle.get();
+    ApplyFixedOptions(c);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
@@ -156,16 +179,16 @@ HttpResult HttpClient::Post(const std::string& url, std::string_view body,
         curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, nullptr);
     }
 
+    if (!m_localPeer.AbstractSocket.empty()) {
+        curl_easy_setopt(c, CURLOPT_ABSTRACT_UNIX_SOCKET, m_localPeer.AbstractSocket.c_str());
+        curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, m_localPeer.Connected ? PeerConnected : nullptr);
+        curl_easy_setopt(c, CURLOPT_PREREQDATA, &m_localPeer.Connected);
+    }
+
     const CURLcode code = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     result.Status = status;
-
-    // Nothing of this call may outlive it inside the handle.
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
 
     if (code != CURLE_OK) {
         if (sink.Overflow || code == CURLE_FILESIZE_EXCEEDED)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 typedef void CURL;
+typedef void CURLSH;
 struct curl_slist;
 
 namespace qvs {
@@ -30,7 +32,10 @@ struct HttpResult {
 
 // One HTTP client over libcurl with the settings gateways expect: POST, HTTP/1.0, the Accept
 // and User-Agent headers of the original tool, no "Expect:", no redirects, cookies kept from
-// one request to the next, a new connection for every request and closed after it. Embedded
+// one request to the next, a new connection for every request and closed after it. Each
+// request runs on a fresh curl handle (the cookies live in a share of the client): the
+// handle's header store must not outlive a reply, as libcurl 7.88 reads a freed header when the
+// next reply begins with a folded header line. Embedded
 // web servers are fragile, so the small request goes out in a single write.
 //
 // Safe to use from any thread; requests of one client run strictly one after the other.
@@ -66,18 +71,28 @@ public:
 
     void ClearCookies();
 
+    // A peer in the same process, for fuzzing the handling of replies without a network: the
+    // requests go to the abstract local socket `AbstractSocket` instead of the URL's host, and
+    // `Connected` runs once the connection stands, before the request goes out.
+    struct LocalPeer {
+        std::string AbstractSocket;
+        std::function<void()> Connected;
+    };
+    void SetLocalPeer(LocalPeer peer);
+
 private:
-    void ApplyFixedOptions();
+    void ApplyFixedOptions(CURL* handle);
     curl_slist* RequestHeaders(std::string_view contentType);
 
     const ProxyUse m_proxyUse;
     mutable std::mutex m_mutex;
-    CURL* m_curl = nullptr;
+    CURLSH* m_cookies = nullptr;
     curl_slist* m_headers = nullptr;  // built for m_headersType, kept for the next request
     std::string m_headersType;
     ProxySettings m_proxy;
     int m_readTimeoutMs;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+    LocalPeer m_localPeer;
 };
 
 }  // namespace qvs

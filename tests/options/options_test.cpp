@@ -1,5 +1,6 @@
 #include "auth_data.h"
 #include "qvs_options.h"
+#include "save_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,53 @@ TEST_F(Options, AnUnreadableFileIsNeverOverwritten)
     EXPECT_NE(result.Error.find(m_file), std::string::npos) << result.Error;
     EXPECT_TRUE(std::filesystem::is_directory(m_file));
     EXPECT_EQ(m_options.ProxyServer(ProxyKind::HTTP), "");
+}
+
+// Settings different from the file's in every entry, so a part of them would show.
+ProxyOptions NewSettings()
+{
+    ProxyOptions settings;
+    settings.Http = {true, std::string(300, 'h'), 8080, true, "tech", "secret"};
+    settings.Ftp.Enabled = true;
+    settings.Ftp.Server = std::string(300, 'f');
+    settings.Ftp.Port = 2121;
+    settings.Ftp.User = "ftpuser";
+    return settings;
+}
+
+TEST_F(Options, AWriteKilledMidwayOrBeforeTheRenameLeavesTheOldFile)
+{
+    ASSERT_TRUE(m_options.SetProxyServer(ProxyKind::HTTP, "old-proxy"));
+    const std::string old = ReadBytes(m_file);
+    for (const std::size_t killAfter : {std::size_t{0}, std::size_t{200}, std::size_t{1} << 20}) {
+        const int status = test::RunInChild([&] {
+            m_options.SetFileWriter(test::KillingWriter(killAfter));
+            m_options.Write(NewSettings());
+            return 3;
+        });
+        ASSERT_TRUE(test::KilledBySigkill(status)) << status;
+        EXPECT_EQ(ReadBytes(m_file), old) << "killed after " << killAfter << " bytes";
+    }
+    ASSERT_TRUE(m_options.Write(NewSettings()));
+    EXPECT_EQ(m_options.ProxyServer(ProxyKind::FTP), std::string(300, 'f'));
+}
+
+TEST_F(Options, AFullDiskKeepsTheOldFile)
+{
+    const int code = test::RunOnSmallDisk(m_folder.Path(), 16 * 1024, [&] {
+        if (!m_options.SetProxyServer(ProxyKind::HTTP, "old-proxy")) return 10;
+        const std::string old = ReadBytes(m_file);
+        if (!test::FillDisk(m_folder.Path())) return 11;
+        const QVSOptions::WriteResult result = m_options.Write(NewSettings());
+        if (result || result.Error.find(m_file) == std::string::npos) return 12;
+        if (ReadBytes(m_file) != old) return 13;
+        if (m_options.Read().Http.Server != "old-proxy") return 14;
+        return 0;
+    });
+    if (WIFEXITED(code) && WEXITSTATUS(code) == test::kNoMountRights)
+        GTEST_SKIP() << "no rights to mount a small file system here";
+    ASSERT_TRUE(WIFEXITED(code)) << code;
+    EXPECT_EQ(WEXITSTATUS(code), 0);
 }
 
 TEST_F(Options, CredentialsBeyondTheStoredLimitAreRefused)

@@ -183,6 +183,22 @@ TEST(GatewayExchange, CookiesAreKeptAndReturned)
     EXPECT_EQ(HeadersOf(requests[1])["Cookie"], "SID=7f3a");
 }
 
+// A reply whose first header line is folded (it starts with a blank) after a reply with headers
+// made libcurl 7.88 read the earlier reply's freed header: such a reply fails like any other bad
+// reply, and the exchange goes on working.
+TEST(GatewayExchange, AFoldedFirstHeaderAfterAnotherReplyFailsCleanly)
+{
+    int count = 0;
+    FakeHttpServer server([&](const std::string&) -> FakeHttpServer::Answer {
+        if (++count == 2) return {"HTTP/1.0 200 OK\r\n X-Folded: y\r\nContent-Length: 6\r\n\r\nACK();", 0};
+        return FakeHttpServer::Reply("ACK();", "200 OK", "Server: kavro\r\nX-Extra: z\r\n");
+    });
+    GatewayExchange exchange;
+    ASSERT_TRUE(exchange.Exchange(server.Host(), Endpoint::Admin, Request("GETADMIN")).Ok);
+    EXPECT_FALSE(exchange.Exchange(server.Host(), Endpoint::Admin, Request("GETADMIN")).Ok);
+    EXPECT_TRUE(exchange.Exchange(server.Host(), Endpoint::Admin, Request("GETADMIN")).Ok);
+}
+
 // Environment proxy variables must not reach the local client, nor the remote one when the
 // options have the proxy off.
 class ProxyEnvironment : public ::testing::Test {

@@ -52,8 +52,11 @@ HttpRequestParser::State HttpRequestParser::Feed(const QByteArray& data)
         int headEnd = -1, separator = 0;
         if (end >= 0 && (endBare < 0 || end <= endBare)) { headEnd = end; separator = 4; }
         else if (endBare >= 0) { headEnd = endBare; separator = 2; }
+        // Up to three bytes of an end of head may have come without the rest: the head is too
+        // large only when no end can start within the limit any more, however the bytes were
+        // split.
         if (headEnd < 0)
-            return m_buffer.size() > m_maxHeader ? Fail(431) : m_state;
+            return m_buffer.size() > m_maxHeader + 3 ? Fail(431) : m_state;
         if (headEnd > m_maxHeader)
             return Fail(431);
         if (!ParseHead(m_buffer.left(headEnd)))
