@@ -223,4 +223,39 @@ QVSOptions::WriteResult QVSOptions::Write(const ProxyOptions& settings)
     });
 }
 
+namespace {
+
+constexpr const char* kDesktop = "DESKTOP";
+
+std::string RecentKey(size_t index)
+{
+    return "RECENT" + std::to_string(index + 1);
+}
+
+}  // namespace
+
+DesktopState QVSOptions::ReadDesktop() const
+{
+    const IniStore store = Load();
+    DesktopState state;
+    state.Geometry = store.ReadString(kDesktop, "GEOMETRY", "");
+    state.Splitter = store.ReadString(kDesktop, "SPLITTER", "");
+    state.Folder = store.ReadString(kDesktop, "FOLDER", "");
+    for (size_t i = 0; i < DesktopState::kRecentFiles; ++i)
+        if (std::string path = store.ReadString(kDesktop, RecentKey(i), ""); !path.empty())
+            state.RecentFiles.push_back(std::move(path));
+    return state;
+}
+
+QVSOptions::WriteResult QVSOptions::WriteDesktop(const DesktopState& state)
+{
+    return Write([&](IniStore& s) {
+        s.WriteString(kDesktop, "GEOMETRY", state.Geometry);
+        s.WriteString(kDesktop, "SPLITTER", state.Splitter);
+        s.WriteString(kDesktop, "FOLDER", state.Folder);
+        for (size_t i = 0; i < DesktopState::kRecentFiles; ++i)
+            s.WriteString(kDesktop, RecentKey(i), i < state.RecentFiles.size() ? state.RecentFiles[i] : "");
+    });
+}
+
 }  // namespace qvs

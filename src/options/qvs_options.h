@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth_data.h"
+#include "desktop_state.h"
 #include "gateway_exchange.h"
 #include "ini_store.h"
 #include "proxy_options.h"
@@ -60,6 +61,10 @@ public:
     // Every setting in one write of the file, in the order the options dialog stores them;
     // credentials that cannot be stored are refused before anything is written.
     WriteResult Write(const ProxyOptions& settings);
+
+    // The main window as the user left it, section "DESKTOP".
+    DesktopState ReadDesktop() const;
+    WriteResult WriteDesktop(const DesktopState& state);
 
 private:
     IniStore Load() const;

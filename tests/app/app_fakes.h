@@ -93,7 +93,10 @@ public:
         Stored = options;
         ++Writes;
     }
+    DesktopState ReadDesktop() override { return Desktop; }
+    void WriteDesktop(const DesktopState& state) override { Desktop = state; }
     ProxyOptions Stored;
+    DesktopState Desktop;
     int Writes = 0;
 };
 

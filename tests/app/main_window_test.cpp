@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 #include <QSignalSpy>
@@ -255,6 +258,41 @@ TEST_F(MainWindowTest, ExitAsksForEveryUnsavedDocumentAndCancelKeepsThemAllOpen)
     Update();
     EXPECT_FALSE(Window->isVisible());
     EXPECT_TRUE(Window->Documents().isEmpty());
+}
+
+// The dialogs' folder, the files opened last, the splitter and the geometry outlive a run.
+TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
+{
+    Registry.RegisterRecogniser(DocumentKind::Site, [](const QString&) { return true; });
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    const QString first = dir.filePath("sub/a.kwp"), second = dir.filePath("b.kwp");
+    EXPECT_EQ(Prompts.StartFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    Prompts.ExpectFile(first);
+    Window->Action("FileOpen")->trigger();
+    Prompts.ExpectFile(second);
+    Window->Action("FileOpen")->trigger();
+    auto* splitter = Window->findChild<QSplitter*>("splMain");
+    splitter->setSizes({250, 400});
+    const QList<int> sizes = splitter->sizes();
+    Window->close();
+
+    // The next run: a new window over the same options.
+    Prompts.SetStartFolder({});
+    MakeWindow(std::make_unique<FakeClients>(Shared));
+    EXPECT_EQ(Prompts.StartFolder(), dir.path());
+    auto* recent1 = Window->findChild<QAction*>("FileRecent1");
+    auto* recent2 = Window->findChild<QAction*>("FileRecent2");
+    ASSERT_TRUE(recent1 && recent2);
+    EXPECT_EQ(recent1->text(), "&1 " + second);
+    EXPECT_EQ(recent2->text(), "&2 " + first);
+    EXPECT_EQ(Window->findChild<QAction*>("FileRecent3"), nullptr);
+    EXPECT_TRUE(Window->RestoreDesktop());
+    EXPECT_EQ(Window->findChild<QSplitter*>("splMain")->sizes(), sizes);
+
+    // Opening from the list puts that file first again.
+    recent2->trigger();
+    EXPECT_EQ(Window->findChild<QAction*>("FileRecent1")->text(), "&1 " + first);
 }
 
 TEST_F(MainWindowTest, OpenFileRecognisesByContentInOrder)

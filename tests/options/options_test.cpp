@@ -101,6 +101,30 @@ TEST_F(Options, NoFileReadsTheDefaults)
     EXPECT_FALSE(std::filesystem::exists(m_file)) << "reading creates nothing";
 }
 
+// The desktop has a section of its own: the proxy sections stay exactly as they were.
+TEST_F(Options, DesktopRoundTripLeavesTheProxySectionsAlone)
+{
+    WriteBytes(m_file, "[PROXYHTTP]\r\nENABLED=1\r\nSERVER=proxy.lan\r\n\r\n[PROXYFTP]\r\nMETHOD=3\r\n");
+    const std::string before = ReadBytes(m_file);
+    DesktopState state;
+    state.Geometry = "AdnQywADAAA=";
+    state.Folder = "/home/tech/plant";
+    for (int i = 1; i <= 8; ++i)
+        state.AddRecentFile("/home/tech/plant/" + std::to_string(i) + ".kvr");
+    state.AddRecentFile("/home/tech/plant/5.kvr");  // again: first, and listed once
+    ASSERT_TRUE(m_options.WriteDesktop(state));
+    EXPECT_EQ(ReadBytes(m_file).substr(0, before.size()), before);
+
+    const DesktopState read = m_options.ReadDesktop();
+    EXPECT_EQ(read.Geometry, state.Geometry);
+    EXPECT_EQ(read.Folder, state.Folder);
+    EXPECT_EQ(read.RecentFiles, (std::vector<std::string>{"/home/tech/plant/5.kvr", "/home/tech/plant/8.kvr",
+                                                           "/home/tech/plant/7.kvr", "/home/tech/plant/6.kvr",
+                                                           "/home/tech/plant/4.kvr", "/home/tech/plant/3.kvr"}));
+    EXPECT_EQ(m_options.ProxyServer(ProxyKind::HTTP), "proxy.lan");
+    EXPECT_EQ(m_options.FtpMethod(), 3);
+}
+
 TEST_F(Options, WritingInTheDialogsOrderGivesThisFile)
 {
     ASSERT_TRUE(m_options.SetProxyEnabled(ProxyKind::HTTP, true));

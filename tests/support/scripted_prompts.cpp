@@ -75,6 +75,8 @@ QStringList ScriptedPrompts::OpenFileNames(const QString& title, const QString& 
     const QString text = m_script.front().Text;
     const QStringList paths = text.isEmpty() ? QStringList() : text.split('\n');
     m_script.pop_front();
+    if (!paths.isEmpty())
+        FilePicked(paths.first());
     return paths;
 }
 
@@ -87,6 +89,7 @@ QString ScriptedPrompts::SaveFileName(const QString& filter, const QString& defa
     }
     const QString path = m_script.front().Text;
     m_script.pop_front();
+    FilePicked(path);
     return path;
 }
 

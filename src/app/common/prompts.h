@@ -30,6 +30,16 @@ public:
     void Warning(const QString& text) { Show(PromptKind::Warning, text, PromptButtons::Ok); }
     void Information(const QString& text) { Show(PromptKind::Information, text, PromptButtons::Ok); }
     PromptAnswer Ask(const QString& text, PromptButtons buttons) { return Show(PromptKind::Confirmation, text, buttons); }
+
+    // The folder the file dialogs open in; a file picked in one moves it to that file's folder.
+    void SetStartFolder(const QString& folder) { m_startFolder = folder; }
+    const QString& StartFolder() const { return m_startFolder; }
+
+protected:
+    void FilePicked(const QString& path);
+
+private:
+    QString m_startFolder;
 };
 
 }  // namespace qvs::app

@@ -3,6 +3,8 @@
 #include "common/app_texts.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -50,23 +52,39 @@ PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons
     }
 }
 
+void IPrompts::FilePicked(const QString& path)
+{
+    if (!path.isEmpty())
+        m_startFolder = QFileInfo(path).absolutePath();
+}
+
 QString QtPrompts::OpenFileName(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(m_parent, QString(), StartFolder(), filter);
+    FilePicked(path);
+    return path;
 }
 
 QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filter);
+    const QStringList paths = QFileDialog::getOpenFileNames(m_parent, title, StartFolder(), filter);
+    if (!paths.isEmpty())
+        FilePicked(paths.first());
+    return paths;
 }
 
 QString QtPrompts::SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath)
 {
-    QFileDialog dialog(m_parent, QString(), initialPath, filter);
+    // A file that exists is offered where it is; a new name in the dialogs' folder.
+    QString offered = initialPath;
+    if (!StartFolder().isEmpty() && !initialPath.isEmpty() && !QFileInfo::exists(initialPath))
+        offered = QDir(StartFolder()).filePath(QFileInfo(initialPath).fileName());
+    QFileDialog dialog(m_parent, QString(), offered.isEmpty() ? StartFolder() : offered, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    FilePicked(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

@@ -29,6 +29,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -121,6 +123,14 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     });
     connect(&m_locator, &DeviceLocator::error, this, [this](const QString& message) { m_prompts.Error(message); });
     connect(&m_locator, &DeviceLocator::warning, this, [this](const QString& message) { m_prompts.Warning(message); });
+
+    // The desktop as the user left it: the dialogs' folder and the files opened last.
+    m_desktop = m_options.ReadDesktop();
+    const QString folder = QString::fromStdString(m_desktop.Folder);
+    m_prompts.SetStartFolder(!folder.isEmpty() && QFileInfo(folder).isDir()
+                                 ? folder
+                                 : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    UpdateRecentFiles();
 
     ApplicationUpdate();
     ActionListUpdate();
@@ -364,6 +374,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         }
     for (TMDIChild* doc : documents)
         doc->CloseAnswered();
+    SaveDesktop();
     event->accept();
 }
 
@@ -511,7 +522,56 @@ bool TMainForm::OpenFile(const QString& path)
         return false;
     }
     AddDocument(child);
+    m_desktop.AddRecentFile(QFileInfo(path).absoluteFilePath().toStdString());
+    SaveDesktop();
+    UpdateRecentFiles();
     return true;
+}
+
+bool TMainForm::RestoreDesktop()
+{
+    const auto decoded = [](const std::string& text) { return QByteArray::fromBase64(QByteArray::fromStdString(text)); };
+    if (!m_desktop.Splitter.empty())
+        m_splitter->restoreState(decoded(m_desktop.Splitter));
+    return !m_desktop.Geometry.empty() && restoreGeometry(decoded(m_desktop.Geometry));
+}
+
+void TMainForm::SaveDesktop()
+{
+    m_desktop.Geometry = saveGeometry().toBase64().toStdString();
+    m_desktop.Splitter = m_splitter->saveState().toBase64().toStdString();
+    m_desktop.Folder = m_prompts.StartFolder().toStdString();
+    m_options.WriteDesktop(m_desktop);
+}
+
+void TMainForm::UpdateRecentFiles()
+{
+    QMenu* file = findChild<QMenu*>("mnuFile");
+    if (!file)
+        return;
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    // Above the separator before Exit, numbered as the File menus of desktop programs are.
+    QAction* before = Action("FileExit");
+    const QList<QAction*> actions = file->actions();
+    if (const qsizetype exit = actions.indexOf(before); exit > 0 && actions[exit - 1]->isSeparator())
+        before = actions[exit - 1];
+    int number = 0;
+    for (const std::string& recent : m_desktop.RecentFiles) {
+        const QString path = QString::fromStdString(recent);
+        auto* action = new QAction(QString("&%1 %2").arg(++number).arg(path), file);
+        action->setObjectName(QString("FileRecent%1").arg(number));
+        action->setStatusTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
+        file->insertAction(before, action);
+        m_recentActions.append(action);
+    }
+    if (!m_recentActions.isEmpty()) {
+        auto* separator = new QAction(file);
+        separator->setSeparator(true);
+        file->insertAction(before, separator);
+        m_recentActions.append(separator);
+    }
 }
 
 void TMainForm::UpdateWindowMenu()

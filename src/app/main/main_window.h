@@ -2,8 +2,10 @@
 
 #include "common/gateway_runner.h"
 #include "main/main_window_rules.h"
+#include "desktop_state.h"
 #include "device_data.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <functional>
@@ -73,6 +75,8 @@ public:
 
     // Opens a file as the document kind its content says; false when it is not recognised.
     bool OpenFile(const QString& path);
+    // The geometry and splitter the user left; false when there is no geometry to restore.
+    bool RestoreDesktop();
     // A new document of that kind named "noname" + counter; null when the kind has no window yet.
     TMDIChild* NewDocument(DocumentKind kind);
 
@@ -114,6 +118,10 @@ public:
 public slots:
     void ApplicationUpdate();
     void ActionListUpdate();
+    // Stores the desktop (geometry, splitter, dialogs' folder, recent files) in the options.
+    void SaveDesktop();
+    // The File menu's list of the files opened last.
+    void UpdateRecentFiles();
 
 signals:
     void ConnectFinished(bool connected);
@@ -170,7 +178,9 @@ private:
     QMenu* m_deviceListMenu = nullptr;
     QMdiArea* m_mdi = nullptr;
     DeviceSortModel* m_sortModel = nullptr;
-    std::set<std::string> m_answeredSoFar;  // MACs that answered the running local search
+    std::set<std::string> m_answeredSoFar;
+    DesktopState m_desktop;
+    QList<QAction*> m_recentActions;  // MACs that answered the running local search
     QSplitter* m_splitter = nullptr;
     QTreeView* m_lstDevices = nullptr;
     DeviceListModel* m_devicesModel = nullptr;

@@ -98,7 +98,11 @@ int main(int argc, char* argv[])
         auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
         siteTransfer->setWindowModality(Qt::ApplicationModal);
         mainForm->SetSiteTransfer(siteTransfer);
-        mainForm->showMaximized();
+        // Where the user left it; maximised the first time.
+        if (mainForm->RestoreDesktop())
+            mainForm->show();
+        else
+            mainForm->showMaximized();
         splash->finish(mainForm.get());
         splash->deleteLater();
         if (const auto file = FileToOpenAtStartup(parser.positionalArguments()))

@@ -17,4 +17,14 @@ void QVSOptionsAccess::Write(const ProxyOptions& settings)
         throw std::runtime_error(result.Error);
 }
 
+DesktopState QVSOptionsAccess::ReadDesktop()
+{
+    return m_options.ReadDesktop();
+}
+
+void QVSOptionsAccess::WriteDesktop(const DesktopState& state)
+{
+    m_options.WriteDesktop(state);
+}
+
 }  // namespace qvs::app

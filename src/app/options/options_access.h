@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop_state.h"
 #include "proxy_options.h"
 
 namespace qvs {
@@ -8,7 +9,6 @@ class QVSOptions;
 
 namespace qvs::app {
 
-
 // The windows' access to the stored settings. Write stores every value at once, or nothing, and
 // throws std::runtime_error with the reason when the settings cannot be stored.
 class IOptionsAccess {
@@ -16,6 +16,9 @@ public:
     virtual ~IOptionsAccess() = default;
     virtual ProxyOptions Read() = 0;
     virtual void Write(const ProxyOptions& settings) = 0;
+    // The main window as the user left it; a failed write is not worth a message.
+    virtual DesktopState ReadDesktop() = 0;
+    virtual void WriteDesktop(const DesktopState& state) = 0;
 };
 
 // The settings file itself.
@@ -24,6 +27,8 @@ public:
     explicit QVSOptionsAccess(QVSOptions& options) : m_options(options) {}
     ProxyOptions Read() override;
     void Write(const ProxyOptions& settings) override;
+    DesktopState ReadDesktop() override;
+    void WriteDesktop(const DesktopState& state) override;
 
 private:
     QVSOptions& m_options;
