@@ -4,6 +4,9 @@
 #include "cli_texts.h"
 #include "command_get.h"
 #include "command_line.h"
+#include "command_site.h"
+#include "ftp_site_transfer.h"
+#include "qvs_options.h"
 #include "config_flavours.h"
 #include "config_texts.h"
 #include "device_list_model.h"
@@ -20,9 +23,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -42,7 +47,42 @@ struct TPlanRow {
     std::string Password;
     QString Kvr;  // absolute, or empty
     QString Kwp;
+    int FtpPort = kFtpPort;  // the optional "ftpport" column (labs and tests)
 };
+
+// What every gateway of a run shares.
+struct TFleetSettings {
+    std::string OptionsFile;
+    bool Sites = false;  // backup: the web-site packages too
+    const std::atomic<bool>* Stop = nullptr;
+};
+
+class SilentSiteObserver : public ISiteTransferObserver {
+public:
+    void OnStatus(const std::string&) override {}
+    void OnWorkBegin(int64_t) override {}
+    void OnWork(int64_t, int64_t) override {}
+    void OnWorkEnd(int64_t) override {}
+};
+
+// The web-site transfer of a checked gateway; false with the messages on err when it failed.
+template <class Transfer>
+bool SiteTransfer(const TDeviceData& device, const TPlanRow& row, const TFleetSettings& settings, QTextStream& err,
+                  Transfer transfer)
+{
+    const FtpProxyOptions proxy =
+        row.Remote.empty() ? FtpProxyOptions{}
+                           : QVSOptions(settings.OptionsFile.empty() ? QVSOptions::ApplicationFileName()
+                                                                     : settings.OptionsFile).Read().Ftp;
+    SilentSiteObserver observer;
+    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, row.FtpPort), observer, settings.Stop);
+    const SiteTransferResult result = transfer(ftp);
+    if (result.Completed()) return true;
+    err << "web site: " << FinalStatusText(result);
+    if (!result.Detail.empty()) err << " " << QString::fromStdString(result.Detail);
+    err << "\n";
+    return false;
+}
 
 // How one gateway fared.
 struct TGatewayOutcome {
@@ -103,6 +143,14 @@ std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr,
         const TCsvRecord& record = csv.Records[r];
         TPlanRow row{record.Line, field(record, "address"), field(record, "remote"), field(record, "password"),
                      file_(record, "kvr"), file_(record, "kwp")};
+        if (const std::string port = field(record, "ftpport"); !port.empty()) {
+            bool ok = false;
+            row.FtpPort = QString::fromStdString(port).toInt(&ok);
+            if (!ok || row.FtpPort < 1 || row.FtpPort > 65535) {
+                err << path << ": line " << record.Line << " has no valid ftpport\n";
+                return std::nullopt;
+            }
+        }
         if (row.Address.empty()) {
             bool blank = true;
             for (const std::string& f : record.Fields) blank = blank && QString::fromStdString(f).trimmed().isEmpty();
@@ -125,8 +173,9 @@ std::string OneLine(QString text)
 }
 
 // The connect checks and the send of one gateway.
-TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const std::atomic<bool>* stop)
+TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFleetSettings& settings)
 {
+    const std::atomic<bool>* stop = settings.Stop;
     QString messages;
     QTextStream err(&messages);
     TGatewayOutcome outcome;
@@ -136,9 +185,10 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const std
         outcome.Detail = outcome.Ok ? std::string("sent") : OneLine(messages);
         return outcome;
     };
+    std::optional<TKavroSite> site;
     if (!row.Kwp.isEmpty()) {
-        err << "the kwp column is not served yet: sending web sites needs 'qvsctl site put'";
-        return done(kExitUsage);
+        site = OpenSitePackage(row.Kwp, err);
+        if (!site) return done(kExitRefused);
     }
     const std::unique_ptr<TConfigContent> content = OpenConfigFile(row.Kvr.toStdString());
     if (!content) {
@@ -160,13 +210,22 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const std
     StepObserver observer;
     transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
     const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
-    return done(ReportTransfer(result, err));
+    if (const int code = ReportTransfer(result, err); code != kExitOk) return done(code);
+    if (site) {
+        const std::string package = site->Bytes();
+        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(package); }))
+            return done(kExitRefused);
+    }
+    done(kExitOk);
+    outcome.Detail = site ? "sent with its web site" : "sent";
+    return outcome;
 }
 
 // The connect checks and the get of one gateway, written to DIR/<MAC>.kvr.
 TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDir& folder,
-                       const std::atomic<bool>* stop)
+                       const TFleetSettings& settings)
 {
+    const std::atomic<bool>* stop = settings.Stop;
     QString messages;
     QTextStream err(&messages);
     TGatewayOutcome outcome;
@@ -192,8 +251,24 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
     QTextStream noteStream(&notes);
     const int code = WriteGotConfig(*record, written, noteStream);
     noteStream.flush();
-    if (code != kExitOk) err << notes;
-    else if (!notes.isEmpty()) written += " (" + QString::fromStdString(OneLine(notes)) + ")";
+    if (code != kExitOk) {
+        err << notes;
+        return done(code);
+    }
+    if (!notes.isEmpty()) written += " (" + QString::fromStdString(OneLine(notes)) + ")";
+    if (settings.Sites) {
+        std::string package;
+        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); }))
+            return done(kExitRefused);
+        const QString sitePath = folder.absoluteFilePath(QString::fromStdString(device.MAC).replace(':', '-') + ".kwp");
+        QSaveFile save(sitePath);
+        if (!save.open(QIODevice::WriteOnly) ||
+            save.write(package.data(), static_cast<qint64>(package.size())) < 0 || !save.commit()) {
+            err << sitePath << ": " << save.errorString() << "\n";
+            return done(kExitRefused);
+        }
+        written += ", " + sitePath;
+    }
     return done(code);
 }
 
@@ -257,7 +332,7 @@ std::vector<TPlanRow> Discovered(const QCommandLineParser& parser, QTextStream& 
     for (int i = 0; i < model.Count(); ++i) {
         const TDeviceData& device = model.Device(i);
         if (device.IP.empty()) continue;
-        rows.push_back({0, device.IP, device.RemoteHost, parser.value("password").toStdString(), {}, {}});
+        rows.push_back({0, device.IP, device.RemoteHost, parser.value("password").toStdString(), {}, {}, kFtpPort});
     }
     return rows;
 }
@@ -274,14 +349,17 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         "  send PLAN.csv      sends each row's kvr file to its gateway\n"
         "  backup --out DIR PLAN.csv | --discover --password PW\n"
         "                     gets every gateway's configuration into DIR/<MAC>.kvr\n"
+        "                     (with --site its web-site package into DIR/<MAC>.kwp)\n"
         "PLAN.csv has the header address,remote,password,kvr,kwp (remote and kwp may be empty;\n"
-        "relative paths are relative to the plan's folder).");
+        "relative paths are relative to the plan's folder; a kwp is sent by FTP after the\n"
+        "configuration). An optional \"ftpport\" column gives a gateway's FTP port (labs, tests).");
     parser.addHelpOption();
     parser.addPositionalArgument("send|backup", "what to do");
     parser.addOption({"parallel", "Gateways served at the same time (default 4).", "N"});
     parser.addOption({"out", "backup: the folder for the files.", "DIR"});
     parser.addOption({"discover", "backup: the gateways a search of the local networks finds."});
     parser.addOption({"password", "backup --discover: the administrator password of the gateways.", "PW"});
+    parser.addOption({"site", "backup: each gateway's web-site package too, as DIR/<MAC>.kwp."});
     AddExchangeOptions(parser);
     AddLocatorOptions(parser, 500);
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
@@ -318,12 +396,13 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
 
     InterruptStop stop;
     const std::string optionsFile = parser.value("options").toStdString();
+    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag()};
     QElapsedTimer timer;
     timer.start();
     std::vector<TGatewayOutcome> outcomes;
     if (send) {
         outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
-            return SendTo(exchange, row, stop.Flag());
+            return SendTo(exchange, row, settings);
         });
     } else {
         const QDir folder(parser.value("out"));
@@ -332,7 +411,7 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
             return kExitRefused;
         }
         outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
-            return BackUp(exchange, row, folder, stop.Flag());
+            return BackUp(exchange, row, folder, settings);
         });
     }
     return Summary(rows, outcomes, static_cast<double>(timer.elapsed()) / 1000.0, out);

@@ -7,6 +7,7 @@
 #include "modbus_config_content.h"
 #include "sample_configs.h"
 #include "sim_test_helpers.h"
+#include "site_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,14 @@ void WriteText(const QString& path, const QString& text)
     file.write(text.toUtf8());
 }
 
+// A web-site package of one page.
+QByteArray OnePagePackage(const std::string& name, const std::string& page)
+{
+    using namespace site_test;
+    const auto size = static_cast<std::uint32_t>(page.size());
+    return QByteArray::fromStdString(Header(1, 1, 8 + 26 + 4 + size) + EntryBytes(name, size) + Block(page));
+}
+
 // The summary line of a gateway.
 QString SummaryLine(const QString& out, const QString& host)
 {
@@ -81,14 +90,26 @@ TEST(FleetCommand, OneFaultedGatewayFailsAndTheOthersAreServed)
     const QString modbusHost = sim.GatewayByMac(test::kModbusLogMac).Host;
     const QString hostlinkHost = sim.GatewayByMac(test::kHostlinkMac).Host;
     const QString df1Host = sim.GatewayByMac(test::kDF1Mac).Host;
+    // The DF1 gateway gets a web site as well.
+    const std::string page = "<html><body>Line 3</body></html>";
+    const QByteArray package = OnePagePackage("line3.htm", page);
+    {
+        QFile file(dir.filePath("files/line3.kwp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(package);
+    }
+    const QString df1Ftp = QString::number(sim.GatewayByMac(test::kDF1Mac).Ftp);
     const QString plan = dir.filePath("plan.csv");
-    WriteText(plan, "address,remote,password,kvr,kwp\r\n" + modbusHost + ",,admin,files/m.kvr,\r\n" + hostlinkHost +
-                        ",,admin,files/h.kvr,\r\n" + df1Host + ",,admin," + dir.filePath("files/d.kvr") + ",\r\n");
+    WriteText(plan, "address,remote,password,kvr,kwp,ftpport\r\n" + modbusHost + ",,admin,files/m.kvr,,\r\n" +
+                        hostlinkHost + ",,admin,files/h.kvr,,\r\n" + df1Host + ",,admin," +
+                        dir.filePath("files/d.kvr") + ",files/line3.kwp," + df1Ftp + "\r\n");
 
     const CliRun send = Fleet({"send", plan, "--parallel", "2"});
     EXPECT_EQ(send.code, kExitRefused) << send.out.toStdString() << send.err.toStdString();
     EXPECT_TRUE(SummaryLine(send.out, modbusHost).endsWith("ok: sent")) << send.out.toStdString();
-    EXPECT_TRUE(SummaryLine(send.out, df1Host).endsWith("ok: sent")) << send.out.toStdString();
+    EXPECT_TRUE(SummaryLine(send.out, df1Host).endsWith("ok: sent with its web site")) << send.out.toStdString();
+    const auto served = test::HttpGet("127.0.0.1", sim.GatewayByMac(test::kDF1Mac).Http, "/line3.htm");
+    EXPECT_EQ(served.Status, 200);
     const QString failed = SummaryLine(send.out, hostlinkHost);
     EXPECT_TRUE(failed.contains("FAILED: Configuration Transfer was unable to complete.")) << failed.toStdString();
     EXPECT_TRUE(send.out.contains("2 of 3 gateways succeeded")) << send.out.toStdString();
@@ -102,6 +123,15 @@ TEST(FleetCommand, OneFaultedGatewayFailsAndTheOthersAreServed)
               (QStringList{"00-60-35-0A-00-01.kvr", "00-60-35-0A-00-03.kvr", "00-60-35-0A-00-05.kvr"}));
     EXPECT_EQ(ReadFile<TModbusConfigContent>(out + "/00-60-35-0A-00-01.kvr"), modbus);
     EXPECT_EQ(ReadFile<TDF1ConfigContent>(out + "/00-60-35-0A-00-05.kvr"), df1);
+
+    // With --site the package comes back too.
+    const QString sitePlan = dir.filePath("site.csv");
+    WriteText(sitePlan, "address,password,ftpport\n" + df1Host + ",admin," + df1Ftp + "\n");
+    const CliRun sites = Fleet({"backup", "--out", dir.filePath("sites"), "--site", sitePlan});
+    EXPECT_EQ(sites.code, kExitOk) << sites.out.toStdString() << sites.err.toStdString();
+    QFile got(dir.filePath("sites/00-60-35-0A-00-05.kwp"));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), package);
     EXPECT_TRUE(sim.Stop());
 }
 
