@@ -104,22 +104,6 @@ std::string Describe(const TValidationFailure& failure)
     return text + "]";
 }
 
-const QCommandLineOption kDecimalSeparator{
-    "decimal-separator", "Decimal separator of numbers in tag rows (default: the locale's).", "char"};
-
-// The --decimal-separator value, the locale's without it; nothing (the usage printed) for a
-// value that is not one character.
-std::optional<char> DecimalSeparatorOption(const QCommandLineParser& parser, QTextStream& err)
-{
-    if (!parser.isSet("decimal-separator")) return SystemDecimalSeparator();
-    const QString value = parser.value("decimal-separator");
-    if (value.size() != 1 || value[0].unicode() > 0x7f) {
-        err << "the decimal separator is one character, such as . or ,\n";
-        return std::nullopt;
-    }
-    return value[0].toLatin1();
-}
-
 std::unique_ptr<TConfigContent> OpenOrSay(const QString& file, char separator, QTextStream& err)
 {
     const std::string path = file.toStdString();
@@ -139,7 +123,7 @@ int RunExportTags(const QStringList& arguments, QTextStream& out, QTextStream& e
     parser.addHelpOption();
     parser.addOption({{"o", "output"}, "The CSV file to write.", "FILE.csv"});
     parser.addOption({"semicolon", "Separate the fields with ';' (spreadsheets of comma-decimal locales)."});
-    parser.addOption(kDecimalSeparator);
+    AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("FILE.kvr", "the kvr file");
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
     const QStringList positional = parser.positionalArguments();
@@ -181,7 +165,7 @@ int RunImportTags(const QStringList& arguments, QTextStream& out, QTextStream& e
     parser.addHelpOption();
     parser.addOption({"replace", "The CSV's tags replace the file's tags (the default)."});
     parser.addOption({"append", "The CSV's tags follow the file's tags."});
-    parser.addOption(kDecimalSeparator);
+    AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("FILE.kvr", "the kvr file");
     parser.addPositionalArgument("TAGS.csv", "the tag list");
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
@@ -237,7 +221,7 @@ int RunKvrCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         "              exit 0 when there is none, 1 otherwise");
     parser.addHelpOption();
     parser.addOption({"json", "show: print the configuration as JSON."});
-    parser.addOption(kDecimalSeparator);
+    AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("show|check", "what to do");
     parser.addPositionalArgument("FILE", "the kvr file");
     if (const auto exit = ParseArguments(parser, arguments, out, err))

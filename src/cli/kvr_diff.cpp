@@ -161,18 +161,18 @@ int RunKvrDiff(const QStringList& arguments, QTextStream& out, QTextStream& err)
         "2 when a file cannot be read.");
     parser.addHelpOption();
     parser.addOption({"json", "Print the differences as JSON."});
-    parser.addOption({"decimal-separator",
-                      "Decimal separator of numbers in tag rows (default: the locale's).", "char"});
+    AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("A.kvr", "the first file");
     parser.addPositionalArgument("B.kvr", "the second file");
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
     const QStringList positional = parser.positionalArguments();
-    const QString separatorText = parser.value("decimal-separator");
-    if (positional.size() != 2 || (parser.isSet("decimal-separator") && separatorText.size() != 1)) {
+    if (positional.size() != 2) {
         err << "usage: qvsctl kvr diff A.kvr B.kvr [--json]\n";
         return kExitUsage;
     }
-    const char separator = parser.isSet("decimal-separator") ? separatorText[0].toLatin1() : SystemDecimalSeparator();
+    const std::optional<char> decimal = DecimalSeparatorOption(parser, err);
+    if (!decimal) return kExitUsage;
+    const char separator = *decimal;
     std::vector<TKavroConfig> records;
     for (const QString& file : positional) {
         const std::string path = file.toStdString();
