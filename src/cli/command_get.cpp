@@ -20,6 +20,28 @@
 
 namespace qvs::cli {
 
+int WriteGotConfig(const TKavroConfig& record, const QString& path, QTextStream& err)
+{
+    const auto flavour = FlavourOf(record);
+    const QFileInfo info(path);
+    const auto content = MakeConfigContent(flavour);
+    content->New(info.fileName().toStdString(), info.absolutePath().toStdString());
+    SetAllConfigOf(*content, record);
+    if (const auto failure = content->Validate())
+        err << CliLine(FormatText(texts::kNotValidAsIs, failure->Message));
+    IniStore store;
+    content->SetFileVersion(store);
+    content->SetFileFromCOM(store);
+    content->SetFileFromEMAIL(store);
+    content->SetFileFromTAGS(store);
+    const auto saved = store.Save(path.toStdString());
+    if (!saved) {
+        err << CliLine(saved.Error);
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
 int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
@@ -66,22 +88,7 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (!result.Completed())
         return ReportTransfer(result, err);  // nothing is written from a partial get
 
-    const QFileInfo info(path);
-    const auto content = MakeConfigContent(flavour);
-    content->New(info.fileName().toStdString(), info.absolutePath().toStdString());
-    SetAllConfigOf(*content, *record);
-    if (const auto failure = content->Validate())
-        err << CliLine(FormatText(texts::kNotValidAsIs, failure->Message));
-    IniStore store;
-    content->SetFileVersion(store);
-    content->SetFileFromCOM(store);
-    content->SetFileFromEMAIL(store);
-    content->SetFileFromTAGS(store);
-    const auto saved = store.Save(path.toStdString());
-    if (!saved) {
-        err << CliLine(saved.Error);
-        return kExitRefused;
-    }
+    if (const int written = WriteGotConfig(*record, path, err); written != kExitOk) return written;
     const int tagCount = std::visit([](const auto& typed) { return typed.TagCount; }, *record);
     out << CliLine(FormatText(texts::kWritten, {path.toStdString(), std::to_string(tagCount)}));
     return kExitOk;

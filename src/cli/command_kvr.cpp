@@ -4,11 +4,15 @@
 #include "command_line.h"
 #include "config_flavours.h"
 #include "config_texts.h"
+#include "kvr_diff.h"
 #include "kvr_record_format.h"
 #include "qprot_errors.h"
+#include "tag_csv.h"
 #include "text_format.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QSaveFile>
 
 #include <memory>
 #include <optional>
@@ -100,20 +104,124 @@ std::string Describe(const TValidationFailure& failure)
     return text + "]";
 }
 
+std::unique_ptr<TConfigContent> OpenOrSay(const QString& file, char separator, QTextStream& err)
+{
+    const std::string path = file.toStdString();
+    std::unique_ptr<TConfigContent> content = OpenConfigFile(path, separator);
+    if (!content) err << Shown(FormatText(texts::kFileNotRecognized, path)) << "\n";
+    return content;
+}
+
+// qvsctl kvr export-tags FILE.kvr [-o FILE.csv] [--semicolon]
+int RunExportTags(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Writes the tag list of a kvr file as CSV: the tag list's columns with a header row,\n"
+        "then the hidden TRAP (Modbus) and KIND cells. Without -o the CSV goes to standard output;\n"
+        "a file gets a UTF-8 byte order mark first, as spreadsheets expect.");
+    parser.addHelpOption();
+    parser.addOption({{"o", "output"}, "The CSV file to write.", "FILE.csv"});
+    parser.addOption({"semicolon", "Separate the fields with ';' (spreadsheets of comma-decimal locales)."});
+    AddDecimalSeparatorOption(parser);
+    parser.addPositionalArgument("FILE.kvr", "the kvr file");
+    if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        err << "usage: qvsctl kvr export-tags FILE.kvr [-o FILE.csv] [--semicolon]\n";
+        return kExitUsage;
+    }
+    const std::optional<char> separator = DecimalSeparatorOption(parser, err);
+    if (!separator) return kExitUsage;
+    const auto content = OpenOrSay(positional[0], *separator, err);
+    if (!content) return kExitRefused;
+    TTagCsvFormat format;
+    format.Separator = parser.isSet("semicolon") ? ';' : ',';
+    format.ByteOrderMark = parser.isSet("output");
+    const std::string csv = TagsCsvText(*content, format);
+    if (!parser.isSet("output")) {
+        out << QString::fromStdString(csv);
+        return kExitOk;
+    }
+    QSaveFile file(parser.value("output"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
+        !file.commit()) {
+        err << Shown(FormatText(texts::kCannotCreateFile, parser.value("output").toStdString())) << "\n";
+        return kExitRefused;
+    }
+    out << "Exported " << content->GetTagCount() << " tags to " << parser.value("output") << ".\n";
+    return kExitOk;
+}
+
+// qvsctl kvr import-tags FILE.kvr TAGS.csv [--replace|--append]
+int RunImportTags(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads a CSV tag list into a kvr file and saves it. Every row goes through the checks of\n"
+        "the tag editor, the duplicate-name check and the 128-tag limit; with any refused row the\n"
+        "file is left unchanged and each refused row is listed with its line number (exit 1).\n"
+        "Comma or semicolon separators, a UTF-8 byte order mark and '.' or ',' decimals are read.");
+    parser.addHelpOption();
+    parser.addOption({"replace", "The CSV's tags replace the file's tags (the default)."});
+    parser.addOption({"append", "The CSV's tags follow the file's tags."});
+    AddDecimalSeparatorOption(parser);
+    parser.addPositionalArgument("FILE.kvr", "the kvr file");
+    parser.addPositionalArgument("TAGS.csv", "the tag list");
+    if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2 || (parser.isSet("replace") && parser.isSet("append"))) {
+        err << "usage: qvsctl kvr import-tags FILE.kvr TAGS.csv [--replace|--append]\n";
+        return kExitUsage;
+    }
+    const std::optional<char> separator = DecimalSeparatorOption(parser, err);
+    if (!separator) return kExitUsage;
+    const auto content = OpenOrSay(positional[0], *separator, err);
+    if (!content) return kExitRefused;
+    QFile csvFile(positional[1]);
+    if (!csvFile.open(QIODevice::ReadOnly)) {
+        err << "cannot read " << positional[1] << "\n";
+        return kExitRefused;
+    }
+    const QByteArray csv = csvFile.readAll();
+    const TagImportMode mode = parser.isSet("append") ? TagImportMode::Append : TagImportMode::Replace;
+    const std::vector<TCsvRefusal> refusals =
+        ImportTagsCsv(*content, std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())), mode);
+    if (!refusals.empty()) {
+        for (const TCsvRefusal& refusal : refusals) err << Shown(RefusalLine(refusal)) << "\n";
+        err << "Nothing imported; " << positional[0] << " is unchanged.\n";
+        return kExitRefused;
+    }
+    const TSaveOutcome saved = content->UpdateFile();
+    if (!saved.Ok()) {
+        err << Shown(saved.Invalid ? Describe(*saved.Invalid) : saved.Error) << "\n";
+        return kExitRefused;
+    }
+    out << "The file now holds " << content->GetTagCount() << " tags.\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunKvrCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (arguments.size() > 1) {
+        const QString verb = arguments[1];
+        const QStringList rest = QStringList{arguments[0] + " " + verb} + arguments.mid(2);
+        if (verb == "export-tags") return RunExportTags(rest, out, err);
+        if (verb == "import-tags") return RunImportTags(rest, out, err);
+        if (verb == "diff") return RunKvrDiff(rest, out, err);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Reads a kvr tag-configuration file.\n"
+        "  (also: export-tags, import-tags, diff; 'qvsctl kvr VERB --help')\n"
         "  show FILE   prints the whole configuration (reading warnings on standard error)\n"
         "  check FILE  prints every problem: reading warnings, validation, tag rows;\n"
         "              exit 0 when there is none, 1 otherwise");
     parser.addHelpOption();
     parser.addOption({"json", "show: print the configuration as JSON."});
-    parser.addOption({"decimal-separator",
-                      "Decimal separator of numbers in tag rows (default: the locale's).", "char"});
+    AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("show|check", "what to do");
     parser.addPositionalArgument("FILE", "the kvr file");
     if (const auto exit = ParseArguments(parser, arguments, out, err))
@@ -123,18 +231,11 @@ int RunKvrCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         err << "usage: qvsctl kvr show FILE [--json] | qvsctl kvr check FILE\n";
         return kExitUsage;
     }
-    char separator = SystemDecimalSeparator();
-    if (parser.isSet("decimal-separator")) {
-        const QString value = parser.value("decimal-separator");
-        if (value.size() != 1 || value[0].unicode() > 0x7f) {
-            err << "the decimal separator is one character, such as . or ,\n";
-            return kExitUsage;
-        }
-        separator = value[0].toLatin1();
-    }
+    const std::optional<char> separator = DecimalSeparatorOption(parser, err);
+    if (!separator) return kExitUsage;
 
     const std::string path = positional[1].toStdString();
-    const std::unique_ptr<TConfigContent> content = OpenConfigFile(path, separator);
+    const std::unique_ptr<TConfigContent> content = OpenConfigFile(path, *separator);
     if (!content) {
         err << Shown(FormatText(texts::kFileNotRecognized, path)) << "\n";
         return kExitRefused;

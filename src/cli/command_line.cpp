@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "number_text.h"
+
 #include "cli_exit_codes.h"
 
 namespace qvs::cli {
@@ -31,6 +33,22 @@ std::optional<int> TimeoutOption(const QCommandLineParser& parser)
     if (!ok || timeout <= 0)
         return std::nullopt;
     return timeout;
+}
+
+void AddDecimalSeparatorOption(QCommandLineParser& parser)
+{
+    parser.addOption({"decimal-separator", "Decimal separator of numbers in tag rows (default: the locale's).", "char"});
+}
+
+std::optional<char> DecimalSeparatorOption(const QCommandLineParser& parser, QTextStream& err)
+{
+    if (!parser.isSet("decimal-separator")) return SystemDecimalSeparator();
+    const QString value = parser.value("decimal-separator");
+    if (value.size() != 1 || value[0].unicode() > 0x7f) {
+        err << "the decimal separator is one character, such as . or ,\n";
+        return std::nullopt;
+    }
+    return value[0].toLatin1();
 }
 
 }  // namespace qvs::cli

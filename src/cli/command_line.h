@@ -13,6 +13,12 @@ namespace qvs::cli {
 std::optional<int> ParseArguments(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
                                   QTextStream& err);
 
+// The --decimal-separator CHAR of the commands that read kvr files.
+void AddDecimalSeparatorOption(QCommandLineParser& parser);
+// Its value, the locale's without it; nothing (with a message on err) for a value that is not
+// one ASCII character.
+std::optional<char> DecimalSeparatorOption(const QCommandLineParser& parser, QTextStream& err);
+
 // The --options FILE and --timeout MS of the commands that post to a gateway.
 void AddExchangeOptions(QCommandLineParser& parser);
 // The --timeout value; nothing when it is not a positive number.

@@ -3,6 +3,7 @@
 #include "command_call.h"
 #include "command_discover.h"
 #include "command_get.h"
+#include "command_fleet.h"
 #include "command_kvr.h"
 #include "command_monitor.h"
 #include "command_packet.h"
@@ -30,7 +31,8 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
     static const std::map<QString, std::pair<Command, const char*>> commands = {
         {"call", {qvs::cli::RunCallCommand, "post one QProt packet to a gateway and print the reply"}},
         {"discover", {qvs::cli::RunDiscoverCommand, "search the local networks for gateways"}},
-        {"kvr", {qvs::cli::RunKvrCommand, "show or check a kvr configuration file"}},
+        {"fleet", {qvs::cli::RunFleetCommand, "send to or back up many gateways at once"}},
+        {"kvr", {qvs::cli::RunKvrCommand, "show, check, diff a kvr file; export or import its tags as CSV"}},
         {"packet", {qvs::cli::RunPacketCommand, "build or read a QProt packet"}},
         {"props", {qvs::cli::RunPropsCommand, "read or change a gateway's network, users, clock and log"}},
         {"remote", {qvs::cli::RunRemoteCommand, "ask one gateway by host or address, print its device-list row"}},

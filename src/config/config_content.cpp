@@ -575,6 +575,13 @@ void TConfigContent::DeleteSelectedTag()
     Changed(ContentChange::Tags);
 }
 
+void TConfigContent::SetTagRows(std::vector<TTagRow> rows)
+{
+    m_selectedTag = -1;
+    m_rows = std::move(rows);
+    Changed(ContentChange::Tags);
+}
+
 void TConfigContent::AddRow(TTagRow row)
 {
     m_rows.push_back(std::move(row));

@@ -210,6 +210,8 @@ public:
     // True when a row at another position than `excluded` has exactly this name; -1 excludes none.
     bool TagExists(const std::string& name, int excluded) const;
     void DeleteSelectedTag();
+    // Replaces the whole list (an import); no selection afterwards. The rows are taken as given.
+    void SetTagRows(std::vector<TTagRow> rows);
 
 protected:
     TConfigContent(const TFlavourRules& rules, char separator);

@@ -91,6 +91,16 @@ inline constexpr const char* kDF1InvalidAddress = "The E-mail Address is not val
 // The feature a gateway's firmware lacks, named by the unsupported-feature notice.
 inline constexpr const char* kFeatureRelayNotAuthenticated = "SMTP relay not authenticated";
 
+// Tag lists as CSV.
+inline constexpr const char* kCsvLine = "Line %d: %s";
+inline constexpr const char* kCsvNoHeader = "The file has no header row.";
+inline constexpr const char* kCsvUnknownColumn = "Unknown column \"%s\".";
+inline constexpr const char* kCsvDoubleColumn = "The column \"%s\" appears twice.";
+inline constexpr const char* kCsvMissingColumn = "The column \"%s\" is missing.";
+inline constexpr const char* kCsvFieldCount = "The row has %d fields; the header has %d.";
+inline constexpr const char* kCsvUnclosedQuote = "A quoted field is not closed.";
+inline constexpr const char* kCsvTextAfterQuote = "Text follows a closing quote.";
+
 }  // namespace qvs::texts
 
 // The IP-address entry control and the network data of a device.

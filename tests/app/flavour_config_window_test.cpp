@@ -17,7 +17,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <fstream>
+#include <iterator>
 
 namespace qvs::app::testing {
 namespace {
@@ -315,6 +319,57 @@ TEST_F(FlavourWindowTest, DF1EditorChecksTheFileNumberOfTheFileType)
     EXPECT_EQ(tags->topLevelItem(1)->text(2), "Input (I)");
     EXPECT_EQ(tags->topLevelItem(1)->text(3), "00000");
     EXPECT_EQ(tags->topLevelItem(1)->text(4), "00000");
+}
+
+TEST_F(FlavourWindowTest, TagListContextMenuExportsAndImportsCsv)
+{
+    auto* doc = New<TMDIHostlinkConfig>(DocumentKind::HostlinkConfig);
+    ASSERT_NE(doc, nullptr);
+    auto* tags = Find<QTreeWidget>(*doc, "lstTags");
+    EXPECT_EQ(tags->contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto* exportCsv = doc->findChild<QAction*>("actExportTagsCsv");
+    auto* importCsv = doc->findChild<QAction*>("actImportTagsCsv");
+    ASSERT_TRUE(exportCsv && importCsv);
+    EXPECT_EQ(exportCsv->text(), "Export Tags to CSV...");
+    EXPECT_EQ(importCsv->text(), "Import Tags from CSV...");
+
+    QTemporaryDir dir;
+    const QString header = "Name;Source;Unit ID;Table;Address;Type;Bit Pos;Read Only;Limits;Min;Max;Alarm;Low;"
+                           "High;Email;Scale;A;B\r\n";
+    const QString good = dir.filePath("good.csv");
+    std::ofstream(good.toStdString(), std::ios::binary)
+        << ("\xEF\xBB\xBF" + header + "IN1;Kavro Input;0;IR;0;Single bit;1;Yes;No;0;0;No;0;0;No;None;0;0\r\n"
+                                       "IN2;Kavro Input;0;IR;0;Single bit;2;Yes;No;0;0;No;0;0;No;None;0,5;0\r\n")
+               .toStdString();
+    Prompts.ExpectFile(good);
+    importCsv->trigger();
+    Update();
+    ASSERT_EQ(tags->topLevelItemCount(), 2);
+    EXPECT_EQ(tags->topLevelItem(1)->text(0), "IN2");
+    EXPECT_FALSE(doc->BaseContent().Saved());
+
+    // A file with a refused row: one box lists it, the list stays as it was.
+    const QString bad = dir.filePath("bad.csv");
+    std::ofstream(bad.toStdString(), std::ios::binary)
+        << (header + "IN3;Kavro Input;0;IR;0;Single bit;3;No;No;0;0;No;0;0;No;None;0;0\r\n").toStdString();
+    Prompts.ExpectFile(bad);
+    Prompts.ExpectMessage(PromptKind::Confirmation,
+                          "Replace the Tags of this configuration with the Tags of the file?\r\n"
+                          "Yes replaces them, No adds the file's Tags after them.",
+                          PromptAnswer::No);
+    Prompts.ExpectMessage(PromptKind::Error, "No Tags have been imported:\r\nLine 2: Tag must be Read Only.");
+    importCsv->trigger();
+    Update();
+    EXPECT_EQ(tags->topLevelItemCount(), 2);
+
+    const QString exported = dir.filePath("out.csv");
+    Prompts.ExpectFile(exported);
+    exportCsv->trigger();
+    std::ifstream in(exported.toStdString(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("\r\nIN2,Kavro Input,0,IR,00000,Single bit,2,Yes,"), std::string::npos) << text;
+    Prompts.VerifyDone();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qvsctl discover, call and setnet as a user runs them, against kavro-sim on loopback.
 #include "fake_http_server.h"
 #include "sim_process.h"
+#include "closed_port.h"
 #include "tinyproxy_process.h"
 
 #include <QJsonArray>
@@ -103,9 +104,8 @@ TEST_F(QvsctlWithSim, CallPrintsTheReply)
 
 TEST(Qvsctl, CallWithoutAnswerSaysSoAndExitsThree)
 {
-    int dead = 0;
-    { qvs::test::FakeHttpServer gone([](const std::string&) { return qvs::test::FakeHttpServer::Answer{}; });
-      dead = gone.Port(); }
+    const qvs::test::ClosedPort closed;
+    const int dead = closed.Port();
     const CliResult r = Qvsctl({"call", QString("127.0.0.1:%1").arg(dead), "GETADMIN();"});
     EXPECT_EQ(r.Code, 3);
     EXPECT_EQ(r.Err, "No Response from Device. Check the connection and try again.\n");
@@ -233,9 +233,8 @@ TEST(Qvsctl, RemoteRowFollowsTheReplies)
 
 TEST(Qvsctl, RemoteWithoutAnswerSaysSoAndExitsThree)
 {
-    int dead = 0;
-    { qvs::test::FakeHttpServer gone([](const std::string&) { return qvs::test::FakeHttpServer::Answer{}; });
-      dead = gone.Port(); }
+    const qvs::test::ClosedPort closed;
+    const int dead = closed.Port();
     const NoProxyOptions options;
     const CliResult r = Qvsctl({"remote", QString("127.0.0.1:%1").arg(dead), "--options", options.path});
     EXPECT_EQ(r.Code, 3);

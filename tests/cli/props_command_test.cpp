@@ -1,4 +1,5 @@
 // qvsctl props and its sub-commands against kavro-sim over loopback, checked on the journal.
+#include "closed_port.h"
 #include "cli_exit_codes.h"
 #include "command_props.h"
 
@@ -215,11 +216,8 @@ TEST_F(PropsCommand, SetTimeSendsTheFourteenDigitForm)
 
 TEST(PropsCommandAlone, NoAnswerExitsThree)
 {
-    int dead = 0;
-    {
-        test::FakeHttpServer gone([](const std::string&) { return test::FakeHttpServer::Answer{}; });
-        dead = gone.Port();
-    }
+    const test::ClosedPort closed;
+    const int dead = closed.Port();
     const QString host = QString("127.0.0.1:%1").arg(dead);
     const QStringList cases[] = {
         {host, "--timeout", "2000"},

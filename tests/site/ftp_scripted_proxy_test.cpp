@@ -1,5 +1,6 @@
 // The log-on methods through a scripted FTP proxy: the exact command lines, and how the client
 // reads replies it does not expect.
+#include "closed_port.h"
 #include "ftp_site_transfer.h"
 #include "recording_site_observer.h"
 #include "scripted_ftp_peer.h"
@@ -230,14 +231,10 @@ TEST(ScriptedProxy, ASilentServerTimesOut)
 
 TEST(ScriptedProxy, NothingListeningIsNoConnection)
 {
-    int port = 0;
-    {
-        ScriptedFtpPeer closed(ScriptedFtpPeer::Setup().Silent());
-        port = closed.Port();
-    }
+    const test::ClosedPort closed;
     FtpSettings settings;
     settings.Host = "127.0.0.1";
-    settings.Port = port;
+    settings.Port = closed.Port();
     RecordingSiteObserver observer;
     const SiteTransferResult result = FtpSiteTransfer(settings, observer).Upload("x");
     EXPECT_EQ(result.Status, SiteTransferStatus::NotConnected);

@@ -9,6 +9,7 @@
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "send_preparation.h"
+#include "tag_csv.h"
 #include "tag_editor_texts.h"
 #include "tag_lists.h"
 #include "tag_rows.h"
@@ -16,7 +17,10 @@
 #include "common/up_down.h"
 #include "common/widget_building.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QSaveFile>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -297,6 +301,13 @@ void TMDIConfig::BuildEmailPage(QWidget* page)
 void TMDIConfig::BuildTagsPage(QWidget* page)
 {
     m_tags = Named(new QTreeWidget(page), "lstTags");
+    m_tags->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* exportCsv = Named(new QAction(Text(d::kExportTagsCsv), m_tags), "actExportTagsCsv");
+    auto* importCsv = Named(new QAction(Text(d::kImportTagsCsv), m_tags), "actImportTagsCsv");
+    m_tags->addAction(exportCsv);
+    m_tags->addAction(importCsv);
+    connect(exportCsv, &QAction::triggered, this, &TMDIConfig::ExportTagsCsv);
+    connect(importCsv, &QAction::triggered, this, &TMDIConfig::ImportTagsCsv);
     const TFlavourRules& rules = m_content->Rules();
     QStringList headers;
     for (const char* column : rules.Columns) headers << Text(column);
@@ -544,6 +555,41 @@ bool TMDIConfig::SaveAs()
     const TSaveOutcome outcome = m_content->SaveAs(Std(path));
     AfterFile();
     return FinishSave(outcome);
+}
+
+void TMDIConfig::ExportTagsCsv()
+{
+    const QString path = Prompts().SaveFileName(Text(d::kCsvFilter), Text(d::kCsvExtension), QString());
+    if (path.isEmpty()) return;
+    const std::string csv = TagsCsvText(*m_content);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
+        !file.commit())
+        Prompts().Error(Text(FormatText(texts::kCannotCreateFile, Std(path))));
+}
+
+void TMDIConfig::ImportTagsCsv()
+{
+    const QString path = Prompts().OpenFileName(Text(d::kCsvFilter));
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompts().Error(Text(FormatText(d::kCsvCannotRead, Std(path))));
+        return;
+    }
+    const QByteArray csv = file.readAll();
+    TagImportMode mode = TagImportMode::Replace;
+    if (m_content->GetTagCount() > 0) {
+        const PromptAnswer answer = Prompts().Ask(Text(d::kCsvReplaceOrAppend), PromptButtons::YesNoCancel);
+        if (answer == PromptAnswer::Cancel) return;
+        if (answer == PromptAnswer::No) mode = TagImportMode::Append;
+    }
+    const std::vector<TCsvRefusal> refusals =
+        qvs::ImportTagsCsv(*m_content, std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())), mode);
+    if (refusals.empty()) return;
+    std::string lines;
+    for (const TCsvRefusal& refusal : refusals) lines += (lines.empty() ? "" : "\r\n") + RefusalLine(refusal);
+    Prompts().Error(Text(FormatText(d::kCsvRefused, lines)));
 }
 
 bool TMDIConfig::Validate()

@@ -83,6 +83,12 @@ public:
     // Shows the first failing check (message, its page, its field); true when there is none.
     bool Validate();
 
+    // The tag list as CSV (the tag list's context menu): export asks for a file; import asks for
+    // a file, then whether to replace the tags or add to them, and either takes every row or,
+    // listing each refused row with its line, none.
+    void ExportTagsCsv();
+    void ImportTagsCsv();
+
     TConfigContent& BaseContent() { return *m_content; }
     const TConfigContent& BaseContent() const { return *m_content; }
 

@@ -84,6 +84,16 @@ inline constexpr const char* kEdit = "Edit...";
 inline constexpr const char* kDelete = "Delete";
 inline constexpr const char* kFileFilter = "Kavro Configuration File (*.kvr)";
 inline constexpr const char* kDefaultExtension = "kvr";
+// The tag list as CSV (tag list context menu).
+inline constexpr const char* kExportTagsCsv = "Export Tags to CSV...";
+inline constexpr const char* kImportTagsCsv = "Import Tags from CSV...";
+inline constexpr const char* kCsvFilter = "CSV File (*.csv);;All Files (*.*)";
+inline constexpr const char* kCsvExtension = "csv";
+inline constexpr const char* kCsvReplaceOrAppend =
+    "Replace the Tags of this configuration with the Tags of the file?\r\n"
+    "Yes replaces them, No adds the file's Tags after them.";
+inline constexpr const char* kCsvRefused = "No Tags have been imported:\r\n%s";
+inline constexpr const char* kCsvCannotRead = "Cannot read file %s";
 inline constexpr const char* kSendQuestion =
     "Sending this configuration to Kavro will overwrite current Device Configuration.\r\nAre you "
     "sure to Send this configuration to Connected Kavro?";

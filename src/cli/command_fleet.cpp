@@ -1,0 +1,420 @@
+#include "command_fleet.h"
+
+#include "cli_exit_codes.h"
+#include "cli_texts.h"
+#include "command_get.h"
+#include "command_line.h"
+#include "command_site.h"
+#include "ftp_site_transfer.h"
+#include "qvs_options.h"
+#include "config_flavours.h"
+#include "config_texts.h"
+#include "device_list_model.h"
+#include "gateway_check.h"
+#include "locator_options.h"
+#include "send_preparation.h"
+#include "tag_csv.h"
+#include "text_format.h"
+#include "transfer_progress.h"
+#include "transfer_report.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <variant>
+
+namespace qvs::cli {
+
+namespace {
+
+constexpr int kDefaultParallel = 4;
+
+// One row of a plan: a gateway and what goes to it.
+struct TPlanRow {
+    int Line = 0;
+    std::string Address;
+    std::string Remote;
+    std::string Password;
+    QString Kvr;  // absolute, or empty
+    QString Kwp;
+    int FtpPort = kFtpPort;  // the optional "ftpport" column (labs and tests)
+};
+
+// What every gateway of a run shares.
+struct TFleetSettings {
+    std::string OptionsFile;
+    bool Sites = false;  // backup: the web-site packages too
+    const std::atomic<bool>* Stop = nullptr;
+};
+
+class SilentSiteObserver : public ISiteTransferObserver {
+public:
+    void OnStatus(const std::string&) override {}
+    void OnWorkBegin(int64_t) override {}
+    void OnWork(int64_t, int64_t) override {}
+    void OnWorkEnd(int64_t) override {}
+};
+
+// The web-site transfer of a checked gateway; false with the messages on err when it failed.
+template <class Transfer>
+bool SiteTransfer(const TDeviceData& device, const TPlanRow& row, const TFleetSettings& settings, QTextStream& err,
+                  Transfer transfer)
+{
+    const FtpProxyOptions proxy =
+        row.Remote.empty() ? FtpProxyOptions{}
+                           : QVSOptions(settings.OptionsFile.empty() ? QVSOptions::ApplicationFileName()
+                                                                     : settings.OptionsFile).Read().Ftp;
+    SilentSiteObserver observer;
+    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, row.FtpPort), observer, settings.Stop);
+    const SiteTransferResult result = transfer(ftp);
+    if (result.Completed()) return true;
+    err << "web site: " << FinalStatusText(result);
+    if (!result.Detail.empty()) err << " " << QString::fromStdString(result.Detail);
+    err << "\n";
+    return false;
+}
+
+// How one gateway fared.
+struct TGatewayOutcome {
+    bool Ok = false;
+    std::string Detail;  // the messages, one line; for a backup the file written
+    double Seconds = 0;
+};
+
+// A transfer observer that keeps the step under way, so a failure can name it.
+class StepObserver : public transfer::ITransferObserver {
+public:
+    void OnStatus(const std::string& text) override { Step = text; }
+    void OnProgress(int, int) override {}
+    std::string Step;
+};
+
+// The plan's rows: header "address,remote,password,kvr,kwp" (in any order; remote and kwp may be
+// left out), paths relative to the plan's folder. Nothing, with the reason on err, for a plan
+// that cannot be read.
+std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr, QTextStream& err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const TCsvText csv = ReadCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!csv.Error.empty() || csv.Records.empty()) {
+        err << path << ": " << (csv.Error.empty() ? "empty plan" : QString::fromStdString(RefusalLine({csv.ErrorLine, csv.Error})))
+            << "\n";
+        return std::nullopt;
+    }
+    std::map<std::string, std::size_t> columns;
+    for (std::size_t i = 0; i < csv.Records[0].Fields.size(); ++i)
+        columns[QString::fromStdString(csv.Records[0].Fields[i]).trimmed().toLower().toStdString()] = i;
+    for (const char* required : {"address", "password"})
+        if (!columns.count(required)) {
+            err << path << ": the header has no \"" << required << "\" column (address,remote,password,kvr,kwp)\n";
+            return std::nullopt;
+        }
+    if (needKvr && !columns.count("kvr")) {
+        err << path << ": the header has no \"kvr\" column (address,remote,password,kvr,kwp)\n";
+        return std::nullopt;
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    auto field = [&](const TCsvRecord& record, const char* name) -> std::string {
+        const auto column = columns.find(name);
+        if (column == columns.end() || column->second >= record.Fields.size()) return {};
+        return QString::fromStdString(record.Fields[column->second]).trimmed().toStdString();
+    };
+    auto file_ = [&](const TCsvRecord& record, const char* name) {
+        const std::string value = field(record, name);
+        return value.empty() ? QString() : folder.absoluteFilePath(QString::fromStdString(value));
+    };
+    std::vector<TPlanRow> rows;
+    for (std::size_t r = 1; r < csv.Records.size(); ++r) {
+        const TCsvRecord& record = csv.Records[r];
+        TPlanRow row{record.Line, field(record, "address"), field(record, "remote"), field(record, "password"),
+                     file_(record, "kvr"), file_(record, "kwp")};
+        if (const std::string port = field(record, "ftpport"); !port.empty()) {
+            bool ok = false;
+            row.FtpPort = QString::fromStdString(port).toInt(&ok);
+            if (!ok || row.FtpPort < 1 || row.FtpPort > 65535) {
+                err << path << ": line " << record.Line << " has no valid ftpport\n";
+                return std::nullopt;
+            }
+        }
+        if (row.Address.empty()) {
+            bool blank = true;
+            for (const std::string& f : record.Fields) blank = blank && QString::fromStdString(f).trimmed().isEmpty();
+            if (blank) continue;
+            err << path << ": line " << record.Line << " has no address\n";
+            return std::nullopt;
+        }
+        if (needKvr && row.Kvr.isEmpty()) {
+            err << path << ": line " << record.Line << " has no kvr file\n";
+            return std::nullopt;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string OneLine(QString text)
+{
+    return text.trimmed().replace("\r\n", " ").replace('\n', ' ').toStdString();
+}
+
+// The connect checks and the send of one gateway.
+TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFleetSettings& settings)
+{
+    const std::atomic<bool>* stop = settings.Stop;
+    QString messages;
+    QTextStream err(&messages);
+    TGatewayOutcome outcome;
+    const auto done = [&](int code) {
+        err.flush();
+        outcome.Ok = code == kExitOk;
+        outcome.Detail = outcome.Ok ? std::string("sent") : OneLine(messages);
+        return outcome;
+    };
+    std::optional<TKavroSite> site;
+    if (!row.Kwp.isEmpty()) {
+        site = OpenSitePackage(row.Kwp, err);
+        if (!site) return done(kExitRefused);
+    }
+    const std::unique_ptr<TConfigContent> content = OpenConfigFile(row.Kvr.toStdString());
+    if (!content) {
+        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, row.Kvr.toStdString()));
+        return done(kExitRefused);
+    }
+    TDeviceData device;
+    if (const auto refused = CheckGateway(exchange, row.Address, row.Remote, row.Password, device, err))
+        return done(*refused);
+    if (device.Flavour != static_cast<int>(content->Flavour())) {
+        err << CliLine(texts::kFlavourMismatch);
+        return done(kExitRefused);
+    }
+    const TSendPreparation preparation = PrepareSend(*content, device.Version);
+    if (!preparation.Ready()) {
+        err << CliLine(preparation.Refused ? preparation.Refused->Message : *preparation.ConversionError);
+        return done(kExitRefused);
+    }
+    StepObserver observer;
+    transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
+    const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
+    if (const int code = ReportTransfer(result, err); code != kExitOk) return done(code);
+    if (site) {
+        const std::string package = site->Bytes();
+        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(package); }))
+            return done(kExitRefused);
+    }
+    done(kExitOk);
+    outcome.Detail = site ? "sent with its web site" : "sent";
+    return outcome;
+}
+
+// The connect checks and the get of one gateway, written to DIR/<MAC>.kvr.
+TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDir& folder,
+                       const TFleetSettings& settings)
+{
+    const std::atomic<bool>* stop = settings.Stop;
+    QString messages;
+    QTextStream err(&messages);
+    TGatewayOutcome outcome;
+    QString written;
+    const auto done = [&](int code) {
+        err.flush();
+        outcome.Ok = code == kExitOk;
+        outcome.Detail = outcome.Ok ? written.toStdString() : OneLine(messages);
+        return outcome;
+    };
+    TDeviceData device;
+    if (const auto refused = CheckGateway(exchange, row.Address, row.Remote, row.Password, device, err))
+        return done(*refused);
+    auto record = std::make_unique<TKavroConfig>(ClearedKavroConfig(static_cast<ConfigFlavour>(device.Flavour)));
+    StepObserver observer;
+    transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
+    const auto result = std::visit([&](auto& typed) { return transfer.Get(typed); }, *record);
+    if (!result.Completed()) return done(ReportTransfer(result, err));
+    // One file per gateway, named by its MAC ("00-60-35-0A-00-01.kvr").
+    const QString name = QString::fromStdString(device.MAC).replace(':', '-') + ".kvr";
+    written = folder.absoluteFilePath(name);
+    QString notes;
+    QTextStream noteStream(&notes);
+    const int code = WriteGotConfig(*record, written, noteStream);
+    noteStream.flush();
+    if (code != kExitOk) {
+        err << notes;
+        return done(code);
+    }
+    if (!notes.isEmpty()) written += " (" + QString::fromStdString(OneLine(notes)) + ")";
+    if (settings.Sites) {
+        std::string package;
+        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); }))
+            return done(kExitRefused);
+        const QString sitePath = folder.absoluteFilePath(QString::fromStdString(device.MAC).replace(':', '-') + ".kwp");
+        QSaveFile save(sitePath);
+        if (!save.open(QIODevice::WriteOnly) ||
+            save.write(package.data(), static_cast<qint64>(package.size())) < 0 || !save.commit()) {
+            err << sitePath << ": " << save.errorString() << "\n";
+            return done(kExitRefused);
+        }
+        written += ", " + sitePath;
+    }
+    return done(code);
+}
+
+// Runs the jobs on up to `parallel` threads; each gateway has its own exchange. A failing
+// gateway never stops the others.
+std::vector<TGatewayOutcome> RunAll(const std::vector<TPlanRow>& rows, int parallel, const std::string& optionsFile,
+                                    int timeout,
+                                    const std::function<TGatewayOutcome(GatewayExchange&, const TPlanRow&)>& job)
+{
+    // The exchanges are made here, one thread, as the HTTP library's start-up wants.
+    std::vector<std::unique_ptr<GatewayExchange>> exchanges;
+    for (const TPlanRow& row : rows) exchanges.push_back(MakeExchange(!row.Remote.empty(), optionsFile, timeout));
+    std::vector<TGatewayOutcome> outcomes(rows.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < rows.size(); i = next++) {
+            QElapsedTimer timer;
+            timer.start();
+            outcomes[i] = job(*exchanges[i], rows[i]);
+            outcomes[i].Seconds = static_cast<double>(timer.elapsed()) / 1000.0;
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(parallel), rows.size());
+    for (std::size_t t = 0; t < count; ++t) threads.emplace_back(worker);
+    for (std::thread& thread : threads) thread.join();
+    return outcomes;
+}
+
+// The summary table; the exit code (0 only when every gateway succeeded).
+int Summary(const std::vector<TPlanRow>& rows, const std::vector<TGatewayOutcome>& outcomes, double seconds,
+            QTextStream& out)
+{
+    int width = 7;
+    for (const TPlanRow& row : rows) width = std::max(width, static_cast<int>(row.Address.size()));
+    out << QString("GATEWAY").leftJustified(width + 2) << QString("TIME").rightJustified(8) << "  RESULT\n";
+    int succeeded = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TGatewayOutcome& o = outcomes[i];
+        succeeded += o.Ok ? 1 : 0;
+        out << QString::fromStdString(rows[i].Address).leftJustified(width + 2)
+            << QString("%1 s").arg(o.Seconds, 0, 'f', 1).rightJustified(8) << "  "
+            << (o.Ok ? "ok: " : "FAILED: ") << QString::fromStdString(o.Detail) << "\n";
+    }
+    out << succeeded << " of " << rows.size() << " gateways succeeded in " << QString::number(seconds, 'f', 1)
+        << " s.\n";
+    return succeeded == static_cast<int>(rows.size()) ? kExitOk : kExitRefused;
+}
+
+// The gateways a search finds, all with the one password.
+std::vector<TPlanRow> Discovered(const QCommandLineParser& parser, QTextStream& err)
+{
+    std::vector<TPlanRow> rows;
+    const auto settings = LocatorSettings(parser, false, err);
+    if (!settings) return rows;
+    DeviceLocator locator(*settings);
+    DeviceListModel model;
+    QObject::connect(&locator, &DeviceLocator::deviceFound, &model, &DeviceListModel::AddDeviceToList);
+    locator.StartSearch();
+    WaitFor(locator, &DeviceLocator::searchFinished);
+    for (int i = 0; i < model.Count(); ++i) {
+        const TDeviceData& device = model.Device(i);
+        if (device.IP.empty()) continue;
+        rows.push_back({0, device.IP, device.RemoteHost, parser.value("password").toStdString(), {}, {}, kFtpPort});
+    }
+    return rows;
+}
+
+}  // namespace
+
+int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Serves many gateways at once, each with the connect checks and the whole transfer; a\n"
+        "failing gateway never stops the others. Prints a summary (gateway, time, result);\n"
+        "exit 0 only when every gateway succeeded.\n"
+        "  send PLAN.csv      sends each row's kvr file to its gateway\n"
+        "  backup --out DIR PLAN.csv | --discover --password PW\n"
+        "                     gets every gateway's configuration into DIR/<MAC>.kvr\n"
+        "                     (with --site its web-site package into DIR/<MAC>.kwp)\n"
+        "PLAN.csv has the header address,remote,password,kvr,kwp (remote and kwp may be empty;\n"
+        "relative paths are relative to the plan's folder; a kwp is sent by FTP after the\n"
+        "configuration). An optional \"ftpport\" column gives a gateway's FTP port (labs, tests).");
+    parser.addHelpOption();
+    parser.addPositionalArgument("send|backup", "what to do");
+    parser.addOption({"parallel", "Gateways served at the same time (default 4).", "N"});
+    parser.addOption({"out", "backup: the folder for the files.", "DIR"});
+    parser.addOption({"discover", "backup: the gateways a search of the local networks finds."});
+    parser.addOption({"password", "backup --discover: the administrator password of the gateways.", "PW"});
+    parser.addOption({"site", "backup: each gateway's web-site package too, as DIR/<MAC>.kwp."});
+    AddExchangeOptions(parser);
+    AddLocatorOptions(parser, 500);
+    if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
+    const QStringList positional = parser.positionalArguments();
+    const std::optional<int> timeout = TimeoutOption(parser);
+    bool parallelOk = true;
+    const int parallel = parser.isSet("parallel") ? parser.value("parallel").toInt(&parallelOk) : kDefaultParallel;
+    const bool send = !positional.isEmpty() && positional[0] == "send";
+    const bool backup = !positional.isEmpty() && positional[0] == "backup";
+    const bool discover = parser.isSet("discover");
+    const bool planGiven = positional.size() == 2;
+    const bool usable = timeout && parallelOk && parallel >= 1 &&
+                        ((send && planGiven && !discover) ||
+                         (backup && parser.isSet("out") && (planGiven != discover) &&
+                          (!discover || parser.isSet("password"))));
+    if (!usable) {
+        err << "usage: qvsctl fleet send PLAN.csv [--parallel N]\n"
+               "       qvsctl fleet backup --out DIR [--parallel N] (PLAN.csv | --discover --password PW)\n";
+        return kExitUsage;
+    }
+
+    std::vector<TPlanRow> rows;
+    if (discover) {
+        rows = Discovered(parser, err);
+    } else {
+        auto plan = ReadPlan(positional[1], send, err);
+        if (!plan) return kExitUsage;
+        rows = std::move(*plan);
+    }
+    if (rows.empty()) {
+        err << "No gateway to serve.\n";
+        return kExitRefused;
+    }
+
+    InterruptStop stop;
+    const std::string optionsFile = parser.value("options").toStdString();
+    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag()};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TGatewayOutcome> outcomes;
+    if (send) {
+        outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
+            return SendTo(exchange, row, settings);
+        });
+    } else {
+        const QDir folder(parser.value("out"));
+        if (!QDir().mkpath(folder.absolutePath())) {
+            err << "cannot create " << folder.absolutePath() << "\n";
+            return kExitRefused;
+        }
+        outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
+            return BackUp(exchange, row, folder, settings);
+        });
+    }
+    return Summary(rows, outcomes, static_cast<double>(timer.elapsed()) / 1000.0, out);
+}
+
+}  // namespace qvs::cli

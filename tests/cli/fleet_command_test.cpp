@@ -1,0 +1,164 @@
+// qvsctl fleet send and backup against kavro-sim's demo plant.
+#include "cli_exit_codes.h"
+#include "command_fleet.h"
+
+#include "df1_config_content.h"
+#include "hostlink_config_content.h"
+#include "modbus_config_content.h"
+#include "sample_configs.h"
+#include "sim_test_helpers.h"
+#include "site_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qvs::cli {
+namespace {
+
+using test::SimProcess;
+
+struct CliRun {
+    int code;
+    QString out, err;
+};
+
+CliRun Fleet(const QStringList& args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = RunFleetCommand(QStringList{"qvsctl fleet"} + args, o, e);
+    o.flush();
+    e.flush();
+    return {code, out, err};
+}
+
+template <class Content, class Record>
+Record WriteFile(const QString& path, const Record& config)
+{
+    Content content;
+    const QFileInfo info(path);
+    content.New(info.fileName().toStdString(), info.absolutePath().toStdString());
+    content.SetAllConfig(config);
+    EXPECT_TRUE(content.SaveAs(path.toStdString()).Ok());
+    return content.GetAllConfig();
+}
+
+template <class Content>
+auto ReadFile(const QString& path)
+{
+    Content content;
+    EXPECT_TRUE(content.Open(path.toStdString()));
+    return content.GetAllConfig();
+}
+
+void WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+// A web-site package of one page.
+QByteArray OnePagePackage(const std::string& name, const std::string& page)
+{
+    using namespace site_test;
+    const auto size = static_cast<std::uint32_t>(page.size());
+    return QByteArray::fromStdString(Header(1, 1, 8 + 26 + 4 + size) + EntryBytes(name, size) + Block(page));
+}
+
+// The summary line of a gateway.
+QString SummaryLine(const QString& out, const QString& host)
+{
+    for (const QString& line : out.split('\n'))
+        if (line.startsWith(host + " ")) return line;
+    return {};
+}
+
+TEST(FleetCommand, OneFaultedGatewayFailsAndTheOthersAreServed)
+{
+    // The Hostlink gateway refuses its first tag; the Modbus and DF1 gateways are fine.
+    SimProcess sim({"--demo", "--fault", "http,ADDTAG#1,nak,gw=" + test::kHostlinkMac});
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("files"));
+    const auto modbus = WriteFile<TModbusConfigContent>(dir.filePath("files/m.kvr"), test::SampleModbus());
+    WriteFile<THostlinkConfigContent>(dir.filePath("files/h.kvr"), test::SampleHostlink());
+    const auto df1 = WriteFile<TDF1ConfigContent>(dir.filePath("files/d.kvr"), test::SampleDF1());
+    const QString modbusHost = sim.GatewayByMac(test::kModbusLogMac).Host;
+    const QString hostlinkHost = sim.GatewayByMac(test::kHostlinkMac).Host;
+    const QString df1Host = sim.GatewayByMac(test::kDF1Mac).Host;
+    // The DF1 gateway gets a web site as well.
+    const std::string page = "<html><body>Line 3</body></html>";
+    const QByteArray package = OnePagePackage("line3.htm", page);
+    {
+        QFile file(dir.filePath("files/line3.kwp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(package);
+    }
+    const QString df1Ftp = QString::number(sim.GatewayByMac(test::kDF1Mac).Ftp);
+    const QString plan = dir.filePath("plan.csv");
+    WriteText(plan, "address,remote,password,kvr,kwp,ftpport\r\n" + modbusHost + ",,admin,files/m.kvr,,\r\n" +
+                        hostlinkHost + ",,admin,files/h.kvr,,\r\n" + df1Host + ",,admin," +
+                        dir.filePath("files/d.kvr") + ",files/line3.kwp," + df1Ftp + "\r\n");
+
+    const CliRun send = Fleet({"send", plan, "--parallel", "2"});
+    EXPECT_EQ(send.code, kExitRefused) << send.out.toStdString() << send.err.toStdString();
+    EXPECT_TRUE(SummaryLine(send.out, modbusHost).endsWith("ok: sent")) << send.out.toStdString();
+    EXPECT_TRUE(SummaryLine(send.out, df1Host).endsWith("ok: sent with its web site")) << send.out.toStdString();
+    const auto served = test::HttpGet("127.0.0.1", sim.GatewayByMac(test::kDF1Mac).Http, "/line3.htm");
+    EXPECT_EQ(served.Status, 200);
+    const QString failed = SummaryLine(send.out, hostlinkHost);
+    EXPECT_TRUE(failed.contains("FAILED: Configuration Transfer was unable to complete.")) << failed.toStdString();
+    EXPECT_TRUE(send.out.contains("2 of 3 gateways succeeded")) << send.out.toStdString();
+
+    // The backup of the same plan (the fault is spent) names each file by the gateway's MAC and
+    // holds what was sent.
+    const QString out = dir.filePath("backup");
+    const CliRun backup = Fleet({"backup", "--out", out, plan});
+    EXPECT_EQ(backup.code, kExitOk) << backup.out.toStdString() << backup.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{"00-60-35-0A-00-01.kvr", "00-60-35-0A-00-03.kvr", "00-60-35-0A-00-05.kvr"}));
+    EXPECT_EQ(ReadFile<TModbusConfigContent>(out + "/00-60-35-0A-00-01.kvr"), modbus);
+    EXPECT_EQ(ReadFile<TDF1ConfigContent>(out + "/00-60-35-0A-00-05.kvr"), df1);
+
+    // With --site the package comes back too.
+    const QString sitePlan = dir.filePath("site.csv");
+    WriteText(sitePlan, "address,password,ftpport\n" + df1Host + ",admin," + df1Ftp + "\n");
+    const CliRun sites = Fleet({"backup", "--out", dir.filePath("sites"), "--site", sitePlan});
+    EXPECT_EQ(sites.code, kExitOk) << sites.out.toStdString() << sites.err.toStdString();
+    QFile got(dir.filePath("sites/00-60-35-0A-00-05.kwp"));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), package);
+    EXPECT_TRUE(sim.Stop());
+}
+
+TEST(FleetCommand, WrongPasswordsAndUnreachableGatewaysAreReportedEach)
+{
+    SimProcess sim({"--demo"});
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    QTemporaryDir dir;
+    WriteFile<TModbusConfigContent>(dir.filePath("m.kvr"), test::SampleModbus());
+    const QString modbusHost = sim.GatewayByMac(test::kModbusLogMac).Host;
+    const QString plan = dir.filePath("plan.csv");
+    WriteText(plan, "address,password,kvr\n" + modbusHost + ",wrong,m.kvr\n127.0.0.1:1,admin,m.kvr\n" +
+                        sim.GatewayByMac(test::kDF1Mac).Host + ",admin,m.kvr\n");
+    const CliRun send = Fleet({"send", plan, "--timeout", "3000"});
+    EXPECT_EQ(send.code, kExitRefused);
+    EXPECT_TRUE(SummaryLine(send.out, modbusHost).contains("FAILED: ")) << send.out.toStdString();
+    EXPECT_TRUE(SummaryLine(send.out, "127.0.0.1:1").contains("FAILED: No Response from Device."))
+        << send.out.toStdString();
+    EXPECT_TRUE(send.out.contains("0 of 3 gateways succeeded")) << send.out.toStdString();
+
+    EXPECT_EQ(Fleet({"send"}).code, kExitUsage);
+    EXPECT_EQ(Fleet({"send", plan, "--parallel", "0"}).code, kExitUsage);
+    EXPECT_EQ(Fleet({"backup", plan}).code, kExitUsage);  // no --out
+    WriteText(dir.filePath("bad.csv"), "host,password\nx,y\n");
+    EXPECT_EQ(Fleet({"send", dir.filePath("bad.csv")}).code, kExitUsage);
+    EXPECT_TRUE(sim.Stop());
+}
+
+}  // namespace
+}  // namespace qvs::cli
