@@ -108,6 +108,27 @@ TEST_F(OptionsDialogTest, HTTPEnableRulesFollowTheChecks)
     EXPECT_FALSE(Enabled("txtHTTPUser") || Enabled("chkHTTPAuth"));
 }
 
+// A disabled field's caption is greyed with it, and comes back with it.
+TEST_F(OptionsDialogTest, LabelsFollowTheirFields)
+{
+    Open();
+    const auto label = [&](const char* field) -> QLabel* {
+        for (QLabel* candidate : m_dialog->findChildren<QLabel*>())
+            if (candidate->buddy() == Find<QWidget>(*m_dialog, field))
+                return candidate;
+        return nullptr;
+    };
+    ASSERT_NE(label("txtHTTPServer"), nullptr);
+    EXPECT_FALSE(label("txtHTTPServer")->isEnabled());
+    EXPECT_FALSE(label("txtHTTPUser")->isEnabled());
+    Press("chkHTTPProxy");
+    EXPECT_TRUE(label("txtHTTPServer")->isEnabled());
+    EXPECT_TRUE(label("txtHTTPPort")->isEnabled());
+    EXPECT_FALSE(label("txtHTTPUser")->isEnabled());
+    Press("chkHTTPAuth");
+    EXPECT_TRUE(label("txtHTTPUser")->isEnabled());
+}
+
 TEST_F(OptionsDialogTest, FTPMethodFourChecksFirewallLogonAndMethodOneClearsIt)
 {
     Open();

@@ -1,5 +1,6 @@
 #include "config/alarm_choice_tags_dialog.h"
 
+#include "common/label_greying.h"
 #include "config/config_window_texts.h"
 #include "config/edge_pictures.h"
 #include "config/internal_tags_dialog.h"
@@ -59,6 +60,7 @@ TAlarmChoiceTagsDialog::TAlarmChoiceTagsDialog(IPrompts& prompts, TfrmInternalTa
     : QDialog(parent), m_prompts(prompts), m_internalTags(internalTags), m_sources(sources)
 {
     setObjectName(Text(objectName));
+    GreyLabelsWithTheirFields(this);
 }
 
 void TAlarmChoiceTagsDialog::Build()

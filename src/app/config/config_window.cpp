@@ -1,5 +1,6 @@
 #include "config/config_window.h"
 
+#include "common/label_greying.h"
 #include "config_texts.h"
 #include "config/config_window_texts.h"
 #include "config/email_dialog.h"
@@ -106,6 +107,7 @@ TMDIConfig::TMDIConfig(IPrompts& prompts, TConfigWindowTools tools, std::unique_
     m_content->SetChangeListener([this](ContentChange change) { ContentChanged(change); });
     ConnectControls();
     ShowAll();
+    GreyLabelsWithTheirFields(this);
 }
 
 // --- Pages ------------------------------------------------------------------------------------

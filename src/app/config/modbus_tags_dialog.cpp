@@ -1,5 +1,6 @@
 #include "config/modbus_tags_dialog.h"
 
+#include "common/label_greying.h"
 #include "config/config_window_texts.h"
 #include "config/edge_pictures.h"
 #include "config/internal_tags_dialog.h"
@@ -96,6 +97,7 @@ TfrmModbusTags::TfrmModbusTags(IPrompts& prompts, TfrmInternalTags& internalTags
     m_editor = ModbusTagEditorForAdd();
     ShowEditor();
     resize(430, 380);
+    GreyLabelsWithTheirFields(this);
 }
 
 QWidget* TfrmModbusTags::BuildConfigurationPage()

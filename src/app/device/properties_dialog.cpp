@@ -1,5 +1,6 @@
 #include "device/properties_dialog.h"
 
+#include "common/label_greying.h"
 #include "common/app_texts.h"
 #include "common/edit_ip_addr.h"
 #include "common/gateway_runner.h"
@@ -235,6 +236,7 @@ TfrmProperties::TfrmProperties(PropertiesParts parts, QWidget* parent) : QDialog
     connect(btnNow, &QPushButton::clicked, this, [this] { m_dteTime->setTime(ToQt(CurrentLocalDateTime()).time()); });
     connect(btnSetLog, &QPushButton::clicked, this, &TfrmProperties::ConfigureLog);
     ShowLog(TKavroLog{});
+    GreyLabelsWithTheirFields(this);
 }
 
 bool TfrmProperties::PageVisible(Page page) const

@@ -1,5 +1,6 @@
 #include "options/options_dialog.h"
 
+#include "common/label_greying.h"
 #include "common/widget_building.h"
 
 #include "common/app_texts.h"
@@ -125,6 +126,7 @@ TfrmOptions::TfrmOptions(IOptionsAccess& options, IPrompts& prompts, QWidget* pa
     connect(ok, &QPushButton::clicked, this, &TfrmOptions::btnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(460, 420);
+    GreyLabelsWithTheirFields(this);
 }
 
 void TfrmOptions::showEvent(QShowEvent* event)
