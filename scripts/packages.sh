@@ -6,7 +6,7 @@ QVS_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev
-  curl iproute2 util-linux tinyproxy
+  curl iproute2 util-linux mount tinyproxy
   vsftpd db-util ftp-proxy
   clang libclang-rt-14-dev
   fonts-dejavu-core
