@@ -3,26 +3,14 @@
 // may throw the conversion errors the windows catch, nothing else.
 #include "config_content.h"
 #include "df1_config_content.h"
+#include "fuzz_input.h"
 #include "hostlink_config_content.h"
 #include "modbus_config_content.h"
 #include "qprot_errors.h"
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        char pattern[] = "/tmp/qvs-fuzz-kvr-XXXXXX";
-        const int fd = ::mkstemp(pattern);
-        if (fd >= 0) ::close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
 
 template <typename Content, typename Tag>
 void OpenAs(const std::string& path, char separator)
@@ -48,11 +36,8 @@ void OpenAs(const std::string& path, char separator)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     if (size < 1) return 0;
-    const std::string& path = FilePath();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    static const qvs::fuzz::ScratchFile scratch("kvr");
+    const std::string& path = scratch.Write(data + 1, size - 1);
     (void)qvs::RecognizeKvrFile(path);
     const char separator = data[0] & 0x80 ? ',' : '.';
     switch (data[0] % 3) {

@@ -1,26 +1,10 @@
 // kwp web-site packages as a user was sent them or a gateway gave them back: recognition, the
 // structure check, opening, reading files, and changing a sound package. A package's bytes come
 // back unchanged, and a changed sound package stays sound.
+#include "fuzz_input.h"
 #include "kavro_site.h"
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        char pattern[] = "/tmp/qvs-fuzz-kwp-XXXXXX";
-        const int fd = ::mkstemp(pattern);
-        if (fd >= 0) ::close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -28,11 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool sound = !qvs::SiteDamage(bytes);
     if (sound && !qvs::IsSiteBytes(bytes)) __builtin_trap();
 
-    const std::string& path = FilePath();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    static const qvs::fuzz::ScratchFile scratch("kwp");
+    const std::string& path = scratch.Write(data, size);
     if (qvs::IsSiteFile(path) != qvs::IsSiteBytes(bytes)) __builtin_trap();
 
     qvs::TKavroSite site;

@@ -1,26 +1,10 @@
 // qvs.ini as the options read it: every setting from one reading of the file, the stored
 // credentials (an encoded AUTHDATA packet), and that credentials written are read back.
 #include "auth_data.h"
+#include "fuzz_input.h"
 #include "qvs_options.h"
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        char pattern[] = "/tmp/qvs-fuzz-ini-XXXXXX";
-        const int fd = ::mkstemp(pattern);
-        if (fd >= 0) ::close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -29,11 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (const auto decoded = qvs::DecodeAuthData(bytes); decoded && qvs::EncodeAuthData(*decoded) != bytes)
         __builtin_trap();
 
-    const std::string& path = FilePath();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    static const qvs::fuzz::ScratchFile scratch("ini");
+    const std::string& path = scratch.Write(data, size);
     const qvs::QVSOptions options(path);
     (void)options.Read();
     (void)options.HttpProxy();
