@@ -15,6 +15,7 @@ class Input {
 public:
     Input(const uint8_t* data, std::size_t size)
         : m_text(reinterpret_cast<const char*>(data), size) {}
+    explicit Input(std::string_view text) : m_text(text) {}
 
     // The text up to the next `separator` (consumed), or everything left.
     std::string_view Next(char separator = '\n')
