@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -71,6 +72,55 @@ qvs::TDeviceData Row(const char* name, const char* host, const char* mac, const 
 }
 
 class Screenshots : public MainWindowTest {};
+
+// How much an icon stands out from a light tool bar: the colour and the darkness of its
+// pixels, weighted by their opacity, averaged over the image.
+struct Ink {
+    double Colour = 0;
+    double Darkness = 0;
+};
+
+Ink InkOf(const QImage& image)
+{
+    Ink ink;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor pixel = argb.pixelColor(x, y);
+            ink.Colour += pixel.alphaF() * pixel.hsvSaturationF();
+            ink.Darkness += pixel.alphaF() * (1 - pixel.lightnessF());
+        }
+    const double pixels = std::max(1, argb.width() * argb.height());
+    return {ink.Colour / pixels, ink.Darkness / pixels};
+}
+
+TEST_F(Screenshots, ToolBarIconsLookDisabledWhenTheirActionIs)
+{
+    auto* toolBar = Window->findChild<QToolBar*>("tlbMain");
+    ASSERT_NE(nullptr, toolBar);
+    const int size = toolBar->iconSize().width();
+    for (QAction* action : toolBar->actions()) {
+        if (action->icon().isNull())
+            continue;
+        const Ink normal = InkOf(action->icon().pixmap(size, QIcon::Normal).toImage());
+        const Ink disabled = InkOf(action->icon().pixmap(size, QIcon::Disabled).toImage());
+        const std::string name = action->objectName().toStdString();
+        EXPECT_LT(disabled.Colour, 0.02) << name << " keeps its colour when disabled";
+        EXPECT_LT(disabled.Darkness, 0.7 * normal.Darkness) << name << " is as dark disabled as enabled";
+    }
+
+    // Properties needs a selected row: the tool bar without and with one.
+    Window->resize(1000, 600);
+    Window->show();
+    Update();
+    ASSERT_FALSE(Window->Action("DevicesProperties")->isEnabled());
+    SavePicture(*toolBar, "tool_bar_no_row");
+    Window->Devices().AddDeviceToList(Row("Kavro-10-MB", "-", "00:60:35:0A:00:01", "2.0.7-R", "10.77.0.11", false));
+    Window->DeviceList()->setCurrentIndex(Window->DeviceList()->model()->index(0, 0));
+    Update();
+    ASSERT_TRUE(Window->Action("DevicesProperties")->isEnabled());
+    SavePicture(*toolBar, "tool_bar_row_selected");
+}
 
 TEST_F(Screenshots, MainWindowAndDialogs)
 {

@@ -85,13 +85,14 @@ QPixmap SplashPixmap()
     return pixmap;
 }
 
-QIcon ConnectIcon(bool connected)
+namespace {
+
+QPixmap PlugPixmap(bool connected, const QColor& colour)
 {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = connected ? QColor(30, 150, 60) : QColor(170, 40, 40);
     p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(colour);
     // Two plug halves; together while connected, apart otherwise.
@@ -102,7 +103,18 @@ QIcon ConnectIcon(bool connected)
     p.drawLine(QPointF(10 - gap / 2, 13.5), QPointF(14 + gap / 2 - (connected ? 0 : 2), 13.5));
     p.drawLine(QPointF(1, 12), QPointF(3, 12));
     p.drawLine(QPointF(21, 12), QPointF(23, 12));
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon ConnectIcon(bool connected)
+{
+    // The style's own disabled form of a drawn icon only takes its colour away, which leaves the
+    // solid plug as dark as an enabled one: a faint grey plug of its own looks disabled.
+    QIcon icon(PlugPixmap(connected, connected ? QColor(30, 150, 60) : QColor(170, 40, 40)));
+    icon.addPixmap(PlugPixmap(connected, QColor(190, 190, 190)), QIcon::Disabled);
+    return icon;
 }
 
 }  // namespace qvs::app
