@@ -1,4 +1,5 @@
 // Connecting, remote search and the demo plant's search, against kavro-sim on loopback.
+#include "widget_pictures.h"
 #include "common/app_texts.h"
 #include "device_list_model.h"
 #include "gateway_models.h"
@@ -389,6 +390,23 @@ TEST_F(ConnectTest, SearchOfTheDemoPlantListsEveryGateway)
     ASSERT_GE(other, 0);
     EXPECT_EQ("Olvar-A", rows.RowCells(other)[DeviceListModel::ColDevice]);
     EXPECT_EQ("0", rows.RowCells(other)[DeviceListModel::ColIsKavro]);
+}
+
+// A picture of the plant as a technician sees it, with the boiler-room gateway connected (its
+// row bold, the title and status bar naming it). The rows carry the gateways' loopback
+// addresses: the plant's own are not routed here.
+TEST_F(ConnectTest, PictureOfThePlantWithOneGatewayConnected)
+{
+    Window->resize(1280, 800);
+    Window->show();
+    for (const auto& gateway : s_sim->Gateways())
+        ListGateway(gateway.Mac);
+    ListGateway("00:60:35:0A:00:01");
+    ExpectPassword("admin");
+    Prompts.ExpectMessage(PromptKind::Information, "Succesfully Connected to Kavro-10-MB/00:60:35:0A:00:01.");
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(Window->windowTitle().contains("Kavro-10-MB")) << Str(Window->windowTitle());
+    SavePicture(*Window, "main_window_plant_connected");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The dialogs on their own: texts, enable rules, validations, the options' write order.
+#include "widget_pictures.h"
 #include "main/about_dialog.h"
 #include "app_fakes.h"
 #include "common/app_texts.h"
@@ -261,6 +262,7 @@ TEST(SmallDialogs, MessageBoxShowsTheWholeTitleAndKeepsAddressesWhole)
     EXPECT_EQ(box->windowTitle(), "Kavro Configuration Manager");
     EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarExtra);
     EXPECT_EQ(box->text(), QString("See https:/\u2060/\u2060x.io\nnow."));
+    SavePicture(*box, "message_box");
 }
 
 TEST(SmallDialogs, PasswordDialogTexts)

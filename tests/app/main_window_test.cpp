@@ -260,6 +260,18 @@ TEST_F(MainWindowTest, ExitAsksForEveryUnsavedDocumentAndCancelKeepsThemAllOpen)
     EXPECT_TRUE(Window->Documents().isEmpty());
 }
 
+// A first run gives the device list a good share of the window, not the few rows its size
+// hint asks for.
+TEST_F(MainWindowTest, DeviceListHasTwoFifthsAtTheFirstRun)
+{
+    Window->resize(1280, 800);
+    Window->show();
+    Update();
+    const QList<int> sizes = Window->findChild<QSplitter*>("splMain")->sizes();
+    ASSERT_EQ(2, sizes.size());
+    EXPECT_NEAR(0.4, sizes[1] / double(sizes[0] + sizes[1]), 0.02);
+}
+
 // The dialogs' folder, the files opened last, the splitter and the geometry outlive a run.
 TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
 {

@@ -1,9 +1,16 @@
 #include "config/config_documents.h"
 #include "main_window_fixture.h"
 #include "config/modbus_config_window.h"
+#include "modbus_config_content.h"
+#include "widget_pictures.h"
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -120,6 +127,65 @@ TEST_F(ModbusMainWindowTest, OpenFileRecognisesAModbusFileByContent)
     EXPECT_EQ(doc->windowTitle(), "Kavro Modbus Configuration - " + path);
     EXPECT_EQ(doc->GetAllConfig().BaudRate, 4);
     EXPECT_EQ(doc->GetAllConfig().ScanTime, 250);
+}
+
+// A document opens at a size that shows its pages and its tag list up to "Max" without
+// scrolling; in a frame without room for that, filling the frame.
+TEST_F(ModbusMainWindowTest, DocumentsOpenShowingTheirPagesAndMainColumns)
+{
+    // A plant file whose cells are wider than the columns' first width.
+    QTemporaryDir folder;
+    const QString plant = folder.filePath("boiler room.kvr");
+    {
+        qvs::TModbusConfigContent content('.');
+        content.New("boiler room", folder.path().toStdString());
+        for (const char* name : {"BOILER_TEMPERATURE", "FEED_PUMP_RUNNING", "STEAM_PRESSURE"}) {
+            qvs::TModbusTagConfig tag;
+            tag.Name = name;
+            tag.UnitId = 1;
+            tag.Address = 1;
+            content.AddTagToList(tag);
+        }
+        ASSERT_TRUE(content.SaveAs(plant.toStdString()).Ok());
+    }
+    Window->resize(1280, 800);
+    Window->show();
+    Update();
+    ASSERT_TRUE(Window->OpenFile(plant));
+    QList<TMDIChild*> docs{Window->ActiveDocument()};
+    Update();
+    docs << Window->NewDocument(DocumentKind::HostlinkConfig) << Window->NewDocument(DocumentKind::DF1Config);
+    for (TMDIChild* doc : docs) {
+        auto* pages = doc->findChild<QTabWidget*>("pgcConfig");
+        pages->setCurrentIndex(2);
+        Update();
+        const std::string name = doc->objectName().toStdString();
+        EXPECT_FALSE(doc->parentWidget()->isMaximized()) << name;
+        EXPECT_TRUE(doc->parentWidget()->parentWidget()->rect().contains(doc->parentWidget()->geometry())) << name;
+        for (int page = 0; page < pages->count(); ++page)
+            EXPECT_TRUE(pages->tabBar()->rect().contains(pages->tabBar()->tabRect(page))) << name << " page " << page;
+        auto* tags = doc->findChild<QTreeWidget*>("lstTags");
+        int max = 0;
+        while (tags->headerItem()->text(max) != "Max") ++max;
+        EXPECT_LE(tags->header()->sectionViewportPosition(max) + tags->header()->sectionSize(max),
+                  tags->viewport()->width()) << name;
+        EXPECT_EQ(0, tags->horizontalScrollBar()->value()) << name;
+    }
+    EXPECT_TRUE(docs.first()->findChild<QTreeWidget*>("lstTags")->columnWidth(0) >=
+                docs.first()->fontMetrics().horizontalAdvance("BOILER_TEMPERATURE"));
+    auto* first = qobject_cast<QMdiSubWindow*>(docs.first()->parentWidget());
+    first->mdiArea()->setActiveSubWindow(first);
+    Update();
+    SavePicture(*Window, "documents_opened");
+
+    Window->resize(900, 700);
+    Update();
+    TMDIChild* doc = Window->NewDocument(DocumentKind::ModbusConfig);
+    Update();
+    QWidget* sub = doc->parentWidget();
+    EXPECT_FALSE(sub->isMaximized());  // which would change the main window's caption
+    EXPECT_EQ(sub->parentWidget()->rect(), sub->geometry());
+    EXPECT_TRUE(Window->windowTitle().endsWith("] - Not Connected")) << Window->windowTitle().toStdString();
 }
 
 }  // namespace

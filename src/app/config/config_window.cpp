@@ -35,9 +35,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace qvs::app {
 
@@ -330,6 +333,29 @@ void TMDIConfig::BuildTagsPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_tags);
     connect(m_tags, &QTreeWidget::itemDoubleClicked, this, [this] { EditTag(); });
+}
+
+QSize TMDIConfig::OpeningSize()
+{
+    // The tag list's columns as wide as what they hold ("Modbus Serial" whole), then room for
+    // the columns that say where a tag is and what it holds: up to "Max". The alarm, e-mail and
+    // scaling columns follow by scrolling.
+    QHeaderView* header = m_tags->header();
+    const TextList& columns = m_content->Rules().Columns;
+    const auto lastMain = std::find(columns.begin(), columns.end(), std::string_view("Max")) - columns.begin();
+    int mainWidth = 0;
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        m_tags->resizeColumnToContents(column);
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSize(column)));
+        if (column <= lastMain)
+            mainWidth += header->sectionSize(column);
+    }
+    const QStyle* s = style();
+    const int margins = 2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // window
+                        2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // page
+                        2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth) +   // pages' frame
+                        2 * m_tags->frameWidth() + s->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QSize(mainWidth + margins, 460).expandedTo(sizeHint());
 }
 
 void TMDIConfig::ConnectControls()

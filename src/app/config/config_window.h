@@ -74,6 +74,7 @@ public:
     bool SaveAs() override;
     bool SendToKavro(const TDeviceData& device) override;
 
+    QSize OpeningSize() override;
     bool ShowsTagPage() const override;
     bool HasSelectedTag() const override;
     void AddTag() override { RunTagEditorAt(-1); }

@@ -45,6 +45,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace qvs::app {
 
 namespace {
@@ -357,6 +359,12 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_firstShown)
         return;
     m_firstShown = true;
+    // Without a remembered splitter the device list gets two fifths of the height: its size
+    // hint alone would leave it about four rows.
+    if (m_desktop.Splitter.empty()) {
+        const int height = std::max(m_splitter->height(), 500);
+        m_splitter->setSizes({height * 3 / 5, height * 2 / 5});
+    }
     m_locator.Open();
     SinchronizeOptions();
     m_locator.SetDeviceLocatorAction(DeviceLocator::Mode::Idle);
@@ -488,11 +496,22 @@ void TMainForm::AddDocument(TMDIChild* child)
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    if (!child->sizeHint().isValid() || child->sizeHint().width() < 200)
-        sub->resize(640, 420);
+    // At the size the document wants, unless that does not fit the frame: then filling it. Not
+    // maximised: a maximised document would add its name to the main window's caption.
+    const QStyle* s = sub->style();
+    const int frame = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const QSize wanted = child->OpeningSize() +
+                         QSize(2 * frame, s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + frame);
+    const QSize room = m_mdi->viewport()->size();
+    sub->resize(isVisible() ? wanted.boundedTo(room) : wanted);
     connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
     connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);
     child->show();
+    if (isVisible()) {
+        // The frame places new windows in a cascade: keep this one whole inside the frame.
+        sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                  std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+    }
     m_mdi->setActiveSubWindow(sub);
     ScheduleUpdate();
 }

@@ -36,6 +36,9 @@ public:
     // Closes the window without asking again: its save prompt was answered already.
     void CloseAnswered();
 
+    // Lays the window out for its opening in the main window; the size it wants there.
+    virtual QSize OpeningSize() { return sizeHint().expandedTo(QSize(640, 420)); }
+
     // What the main window's enable rules look at.
     virtual bool ShowsTagPage() const { return false; }
     virtual bool HasSelectedTag() const { return false; }
