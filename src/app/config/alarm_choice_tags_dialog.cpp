@@ -4,6 +4,7 @@
 #include "config/config_window_texts.h"
 #include "config/edge_pictures.h"
 #include "config/internal_tags_dialog.h"
+#include "config/tag_editor_pages.h"
 #include "common/key_filters.h"
 #include "common/prompts.h"
 #include "tag_lists.h"
@@ -28,32 +29,7 @@ namespace t = texts::modbus_editor;
 namespace ce = texts::choice_editor;
 
 using namespace widgets;
-
-namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const char* text, QWidget* buddy)
-{
-    auto* label = Named(new QLabel(Text(text), parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-void SetEnabled(bool enabled, std::initializer_list<QWidget*> widgets)
-{
-    for (QWidget* widget : widgets) widget->setEnabled(enabled);
-}
-
-QGroupBox* Page(QTabWidget* pages, const char* name, const char* caption, const char* groupTitle)
-{
-    auto* page = Named(new QWidget(pages), name);
-    auto* group = new QGroupBox(Text(groupTitle), page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    pages->addTab(page, Text(caption));
-    return group;
-}
-
-}  // namespace
+using namespace tag_pages;
 
 TAlarmChoiceTagsDialog::TAlarmChoiceTagsDialog(IPrompts& prompts, TfrmInternalTags& internalTags,
                                                const char* objectName, TextList sources, QWidget* parent)
@@ -90,59 +66,39 @@ void TAlarmChoiceTagsDialog::Build()
     resize(430, 400);
 }
 
-QWidget* TAlarmChoiceTagsDialog::BuildConfigurationPage()
+void TAlarmChoiceTagsDialog::BuildConfigurationPage()
 {
-    QGroupBox* group = Page(m_pages, "tbsConfiguration", t::kPageConfiguration, t::kGroupConfiguration);
+    QGroupBox* group = AddPage(m_pages, "tbsConfiguration", t::kPageConfiguration, t::kGroupConfiguration);
     m_source = List(group, "cboSource", m_sources);
     m_name = Field(group, "txtTagName", 15);
     m_internal = Named(new QPushButton(Text(t::kInternal), group), "btnInternal");
     m_internal->setFixedWidth(28);
     m_type = List(group, "cboType", lists::kType);
-    m_typeLabel = Label(group, "lblType", t::kType, m_type);
+    m_typeLabel = BuddyLabel(group, "lblType", t::kType, m_type);
     m_bitPosition = Field(group, "txtBitPosition", 2);
     TypedKeyFilter::Digits(this)->Attach(m_bitPosition);
-    m_bitPositionLabel = Label(group, "lblBitPosition", BitPositionText(), m_bitPosition);
+    m_bitPositionLabel = BuddyLabel(group, "lblBitPosition", BitPositionText(), m_bitPosition);
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(group, "lblSource", t::kSource, m_source), 0, 0);
+    grid->addWidget(BuddyLabel(group, "lblSource", t::kSource, m_source), 0, 0);
     grid->addWidget(m_source, 0, 1, 1, 2);
-    grid->addWidget(Label(group, "lblTagName", t::kTagName, m_name), 1, 0);
+    grid->addWidget(BuddyLabel(group, "lblTagName", t::kTagName, m_name), 1, 0);
     grid->addWidget(m_name, 1, 1);
     grid->addWidget(m_internal, 1, 2);
     int row = BuildAddressPart(group, grid, 2);
     grid->addWidget(m_bitPositionLabel, row, 0);
     grid->addWidget(m_bitPosition, row++, 1);
     grid->setRowStretch(row, 1);
-    return group;
 }
 
-QWidget* TAlarmChoiceTagsDialog::BuildValuePage()
+void TAlarmChoiceTagsDialog::BuildValuePage()
 {
-    QGroupBox* group = Page(m_pages, "tbsValue", t::kPageValue, t::kGroupValue);
-    m_readOnly = Named(new QCheckBox(Text(t::kReadOnly), group), "chkReadOnly");
-    m_writeLimits = Named(new QCheckBox(Text(t::kWriteLimits), group), "chkWriteLimits");
-    m_minWrite = Field(group, "txtMinWrite");
-    m_maxWrite = Field(group, "txtMaxWrite");
-    TypedKeyFilter* number = TypedKeyFilter::Number(this);
-    number->Attach(m_minWrite);
-    number->Attach(m_maxWrite);
-    m_minWriteLabel = Label(group, "lblMinWrite", t::kMinWrite, m_minWrite);
-    m_maxWriteLabel = Label(group, "lblMaxWrite", t::kMaxWrite, m_maxWrite);
-
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(m_readOnly, 0, 0, 1, 2);
-    grid->addWidget(m_writeLimits, 1, 0, 1, 2);
-    grid->addWidget(m_minWriteLabel, 2, 0);
-    grid->addWidget(m_minWrite, 2, 1);
-    grid->addWidget(m_maxWriteLabel, 3, 0);
-    grid->addWidget(m_maxWrite, 3, 1);
-    grid->setRowStretch(4, 1);
-    return group;
+    m_value = tag_pages::AddValuePage(m_pages, this);
 }
 
-QWidget* TAlarmChoiceTagsDialog::BuildAlarmPage()
+void TAlarmChoiceTagsDialog::BuildAlarmPage()
 {
-    QGroupBox* group = Page(m_pages, "tbsAlarm", t::kPageAlarm, t::kGroupAlarm);
+    QGroupBox* group = AddPage(m_pages, "tbsAlarm", t::kPageAlarm, t::kGroupAlarm);
     m_alarmEnable = Named(new QCheckBox(Text(t::kAlarmEnable), group), "chkAlarmEnable");
     m_alarmValue = Named(new QCheckBox(Text(ce::kAlarmValue), group), "chkAlarmValue");
     m_lowestAlarm = Field(group, "txtLowestAlarm");
@@ -150,8 +106,8 @@ QWidget* TAlarmChoiceTagsDialog::BuildAlarmPage()
     TypedKeyFilter* number = TypedKeyFilter::Number(this);
     number->Attach(m_lowestAlarm);
     number->Attach(m_highestAlarm);
-    m_lowestLabel = Label(group, "lblLowestAlarm", ce::kLowestValue, m_lowestAlarm);
-    m_highestLabel = Label(group, "lblHighestAlarm", ce::kHighestValue, m_highestAlarm);
+    m_lowestLabel = BuddyLabel(group, "lblLowestAlarm", ce::kLowestValue, m_lowestAlarm);
+    m_highestLabel = BuddyLabel(group, "lblHighestAlarm", ce::kHighestValue, m_highestAlarm);
     m_alarmEdge = Named(new QCheckBox(Text(ce::kAlarmEdge), group), "chkAlarmEdge");
     m_positive = Named(new QRadioButton(Text(ce::kPositiveEdge), group), "rdoPositive");
     m_negative = Named(new QRadioButton(Text(ce::kNegativeEdge), group), "rdoNegative");
@@ -179,30 +135,11 @@ QWidget* TAlarmChoiceTagsDialog::BuildAlarmPage()
     grid->addWidget(m_negativePicture, row++, 2);
     grid->addWidget(action, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
-    return group;
 }
 
-QWidget* TAlarmChoiceTagsDialog::BuildScalePage()
+void TAlarmChoiceTagsDialog::BuildScalePage()
 {
-    QGroupBox* group = Page(m_pages, "tbsScale", t::kPageScale, t::kGroupScale);
-    m_scale = List(group, "cboScale", lists::kScale);
-    m_factorA = Field(group, "txtFactorA");
-    m_factorB = Field(group, "txtFactorB");
-    TypedKeyFilter* number = TypedKeyFilter::Number(this);
-    number->Attach(m_factorA);
-    number->Attach(m_factorB);
-    m_factorALabel = Label(group, "lblFactorA", t::kFactorA, m_factorA);
-    m_factorBLabel = Label(group, "lblFactorB", t::kFactorB, m_factorB);
-
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(group, "lblScale", t::kScale, m_scale), 0, 0);
-    grid->addWidget(m_scale, 0, 1);
-    grid->addWidget(m_factorALabel, 1, 0);
-    grid->addWidget(m_factorA, 1, 1);
-    grid->addWidget(m_factorBLabel, 2, 0);
-    grid->addWidget(m_factorB, 2, 1);
-    grid->setRowStretch(3, 1);
-    return group;
+    m_scalePage = tag_pages::AddScalePage(m_pages, this);
 }
 
 void TAlarmChoiceTagsDialog::ConnectText(QLineEdit* field, std::string* member)
@@ -223,7 +160,7 @@ void TAlarmChoiceTagsDialog::ConnectControls()
     };
     list(m_source, &TAlarmChoiceFields::Source, AlarmChoiceControl::Source);
     list(m_type, &TAlarmChoiceFields::Type, AlarmChoiceControl::Type);
-    list(m_scale, &TAlarmChoiceFields::Scale, AlarmChoiceControl::Scale);
+    list(m_scalePage.Scale, &TAlarmChoiceFields::Scale, AlarmChoiceControl::Scale);
 
     auto box = [this](QAbstractButton* button, bool TAlarmChoiceFields::*member,
                       std::optional<AlarmChoiceControl> rule) {
@@ -233,8 +170,8 @@ void TAlarmChoiceTagsDialog::ConnectControls()
             if (rule) Change(*rule);
         });
     };
-    box(m_readOnly, &TAlarmChoiceFields::ReadOnly, AlarmChoiceControl::ReadOnly);
-    box(m_writeLimits, &TAlarmChoiceFields::WriteLimits, AlarmChoiceControl::WriteLimits);
+    box(m_value.ReadOnly, &TAlarmChoiceFields::ReadOnly, AlarmChoiceControl::ReadOnly);
+    box(m_value.WriteLimits, &TAlarmChoiceFields::WriteLimits, AlarmChoiceControl::WriteLimits);
     box(m_alarmEnable, &TAlarmChoiceFields::AlarmEnable, AlarmChoiceControl::AlarmEnable);
     box(m_alarmValue, &TAlarmChoiceFields::AlarmValue, AlarmChoiceControl::AlarmValue);
     box(m_alarmEdge, &TAlarmChoiceFields::AlarmEdge, AlarmChoiceControl::AlarmEdge);
@@ -247,12 +184,12 @@ void TAlarmChoiceTagsDialog::ConnectControls()
         });
     };
     text(m_bitPosition, &TAlarmChoiceFields::BitPosition);
-    text(m_minWrite, &TAlarmChoiceFields::MinWrite);
-    text(m_maxWrite, &TAlarmChoiceFields::MaxWrite);
+    text(m_value.MinWrite, &TAlarmChoiceFields::MinWrite);
+    text(m_value.MaxWrite, &TAlarmChoiceFields::MaxWrite);
     text(m_lowestAlarm, &TAlarmChoiceFields::LowestAlarm);
     text(m_highestAlarm, &TAlarmChoiceFields::HighestAlarm);
-    text(m_factorA, &TAlarmChoiceFields::FactorA);
-    text(m_factorB, &TAlarmChoiceFields::FactorB);
+    text(m_scalePage.FactorA, &TAlarmChoiceFields::FactorA);
+    text(m_scalePage.FactorB, &TAlarmChoiceFields::FactorB);
     // Tag names are upper case, however they are typed.
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         const QString upper = value.toUpper();
@@ -277,10 +214,10 @@ void TAlarmChoiceTagsDialog::ShowEditor()
     SetText(m_name, f.Name);
     m_type->setCurrentIndex(f.Type);
     SetText(m_bitPosition, f.BitPosition);
-    m_readOnly->setChecked(f.ReadOnly);
-    m_writeLimits->setChecked(f.WriteLimits);
-    SetText(m_minWrite, f.MinWrite);
-    SetText(m_maxWrite, f.MaxWrite);
+    m_value.ReadOnly->setChecked(f.ReadOnly);
+    m_value.WriteLimits->setChecked(f.WriteLimits);
+    SetText(m_value.MinWrite, f.MinWrite);
+    SetText(m_value.MaxWrite, f.MaxWrite);
     m_alarmEnable->setChecked(f.AlarmEnable);
     m_alarmValue->setChecked(f.AlarmValue);
     m_alarmEdge->setChecked(f.AlarmEdge);
@@ -288,21 +225,21 @@ void TAlarmChoiceTagsDialog::ShowEditor()
     SetText(m_lowestAlarm, f.LowestAlarm);
     SetText(m_highestAlarm, f.HighestAlarm);
     m_sendEmail->setChecked(f.SendEmail);
-    m_scale->setCurrentIndex(f.Scale);
-    SetText(m_factorA, f.FactorA);
-    SetText(m_factorB, f.FactorB);
+    m_scalePage.Scale->setCurrentIndex(f.Scale);
+    SetText(m_scalePage.FactorA, f.FactorA);
+    SetText(m_scalePage.FactorB, f.FactorB);
     ShowAddressPart();
 
     m_internal->setEnabled(en.Internal);
     SetEnabled(en.Type, {m_type, m_typeLabel});
     SetEnabled(en.BitPosition, {m_bitPosition, m_bitPositionLabel});
-    m_writeLimits->setEnabled(en.WriteLimits);
-    SetEnabled(en.WriteLimitFields, {m_minWrite, m_maxWrite, m_minWriteLabel, m_maxWriteLabel});
+    m_value.WriteLimits->setEnabled(en.WriteLimits);
+    SetEnabled(en.WriteLimitFields, {m_value.MinWrite, m_value.MaxWrite, m_value.MinWriteLabel, m_value.MaxWriteLabel});
     SetEnabled(en.AlarmKinds, {m_alarmValue, m_alarmEdge});
     SetEnabled(en.AlarmLimits, {m_lowestAlarm, m_highestAlarm, m_lowestLabel, m_highestLabel});
     SetEnabled(en.AlarmEdges, {m_positive, m_negative, m_positivePicture, m_negativePicture});
     m_sendEmail->setEnabled(en.SendEmail);
-    SetEnabled(en.Factors, {m_factorA, m_factorB, m_factorALabel, m_factorBLabel});
+    SetEnabled(en.Factors, {m_scalePage.FactorA, m_scalePage.FactorB, m_scalePage.FactorALabel, m_scalePage.FactorBLabel});
     m_showing = false;
 }
 

@@ -3,6 +3,8 @@
 #include "tag_editor_rules.h"
 #include "tag_lists.h"
 
+#include "config/tag_editor_pages.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -66,10 +68,10 @@ protected:
 
 private:
     void showEvent(QShowEvent* event) override;
-    QWidget* BuildConfigurationPage();
-    QWidget* BuildValuePage();
-    QWidget* BuildAlarmPage();
-    QWidget* BuildScalePage();
+    void BuildConfigurationPage();
+    void BuildValuePage();
+    void BuildAlarmPage();
+    void BuildScalePage();
     void ConnectControls();
     void InternalClicked();
     void OkClicked();
@@ -78,17 +80,13 @@ private:
     TextList m_sources;
 
     QTabWidget* m_pages = nullptr;
+    tag_pages::TValuePage m_value;
+    tag_pages::TScalePage m_scalePage;
     QComboBox* m_source = nullptr;
     QLineEdit* m_name = nullptr;
     QPushButton* m_internal = nullptr;
     QLineEdit* m_bitPosition = nullptr;
     QLabel* m_bitPositionLabel = nullptr;
-    QCheckBox* m_readOnly = nullptr;
-    QCheckBox* m_writeLimits = nullptr;
-    QLineEdit* m_minWrite = nullptr;
-    QLineEdit* m_maxWrite = nullptr;
-    QLabel* m_minWriteLabel = nullptr;
-    QLabel* m_maxWriteLabel = nullptr;
     QCheckBox* m_alarmEnable = nullptr;
     QCheckBox* m_alarmValue = nullptr;
     QCheckBox* m_alarmEdge = nullptr;
@@ -101,11 +99,6 @@ private:
     QLabel* m_positivePicture = nullptr;
     QLabel* m_negativePicture = nullptr;
     QCheckBox* m_sendEmail = nullptr;
-    QComboBox* m_scale = nullptr;
-    QLineEdit* m_factorA = nullptr;
-    QLineEdit* m_factorB = nullptr;
-    QLabel* m_factorALabel = nullptr;
-    QLabel* m_factorBLabel = nullptr;
 };
 
 }  // namespace qvs::app

@@ -4,6 +4,7 @@
 #include "config/config_window_texts.h"
 #include "config/edge_pictures.h"
 #include "config/internal_tags_dialog.h"
+#include "config/tag_editor_pages.h"
 #include "common/key_filters.h"
 #include "common/prompts.h"
 #include "tag_editor_texts.h"
@@ -29,15 +30,9 @@ namespace qvs::app {
 namespace t = texts::modbus_editor;
 
 using namespace widgets;
+using namespace tag_pages;
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const char* text, QWidget* buddy)
-{
-    auto* label = Named(new QLabel(Text(text), parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
 
 // The address masks by register table: the table digit, fixed, then five optional positions
 // that take a digit or a sign; empty positions show as blanks.
@@ -47,25 +42,9 @@ QString AddressMask(int table)
     return (digit == '0' ? QStringLiteral("\\0") : QString(QChar(digit))) + QStringLiteral("#####; ");
 }
 
-void SetEnabled(bool enabled, std::initializer_list<QWidget*> widgets)
-{
-    for (QWidget* widget : widgets) widget->setEnabled(enabled);
-}
-
 void SetVisible(bool visible, std::initializer_list<QWidget*> widgets)
 {
     for (QWidget* widget : widgets) widget->setVisible(visible);
-}
-
-QWidget* Page(QTabWidget* pages, const char* name, const char* caption, QGroupBox*& group,
-              const char* groupTitle)
-{
-    auto* page = Named(new QWidget(pages), name);
-    group = new QGroupBox(Text(groupTitle), page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    pages->addTab(page, Text(caption));
-    return page;
 }
 
 }  // namespace
@@ -100,10 +79,9 @@ TfrmModbusTags::TfrmModbusTags(IPrompts& prompts, TfrmInternalTags& internalTags
     GreyLabelsWithTheirFields(this);
 }
 
-QWidget* TfrmModbusTags::BuildConfigurationPage()
+void TfrmModbusTags::BuildConfigurationPage()
 {
-    QGroupBox* group = nullptr;
-    QWidget* page = Page(m_pages, "tbsConfiguration", t::kPageConfiguration, group, t::kGroupConfiguration);
+    QGroupBox* group = AddPage(m_pages, "tbsConfiguration", t::kPageConfiguration, t::kGroupConfiguration);
 
     m_source = List(group, "cboSource", lists::kModbusSource);
     m_name = Field(group, "txtTagName", 15);
@@ -119,16 +97,16 @@ QWidget* TfrmModbusTags::BuildConfigurationPage()
     digits->Attach(m_unitId);
     digits->Attach(m_bitPosition);
 
-    m_unitIdLabel = Label(group, "lblUnitID", t::kUnitId, m_unitId);
-    m_typeLabel = Label(group, "lblType", t::kType, m_type);
-    m_tableLabel = Label(group, "lblModbusFunction", t::kRegisterTable, m_table);
-    m_addressLabel = Label(group, "lblAddress", t::kAddress, m_address);
-    m_bitPositionLabel = Label(group, "lblBitPosition", t::kBitPosition, m_bitPosition);
+    m_unitIdLabel = BuddyLabel(group, "lblUnitID", t::kUnitId, m_unitId);
+    m_typeLabel = BuddyLabel(group, "lblType", t::kType, m_type);
+    m_tableLabel = BuddyLabel(group, "lblModbusFunction", t::kRegisterTable, m_table);
+    m_addressLabel = BuddyLabel(group, "lblAddress", t::kAddress, m_address);
+    m_bitPositionLabel = BuddyLabel(group, "lblBitPosition", t::kBitPosition, m_bitPosition);
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(group, "lblSource", t::kSource, m_source), 0, 0);
+    grid->addWidget(BuddyLabel(group, "lblSource", t::kSource, m_source), 0, 0);
     grid->addWidget(m_source, 0, 1, 1, 2);
-    grid->addWidget(Label(group, "lblTagName", t::kTagName, m_name), 1, 0);
+    grid->addWidget(BuddyLabel(group, "lblTagName", t::kTagName, m_name), 1, 0);
     grid->addWidget(m_name, 1, 1);
     grid->addWidget(m_internal, 1, 2);
     grid->addWidget(m_unitIdLabel, 2, 0);
@@ -143,38 +121,16 @@ QWidget* TfrmModbusTags::BuildConfigurationPage()
     grid->addWidget(m_bitPosition, 6, 1);
     grid->addWidget(m_enron, 7, 0, 1, 3);
     grid->setRowStretch(8, 1);
-    return page;
 }
 
-QWidget* TfrmModbusTags::BuildValuePage()
+void TfrmModbusTags::BuildValuePage()
 {
-    QGroupBox* group = nullptr;
-    QWidget* page = Page(m_pages, "tbsValue", t::kPageValue, group, t::kGroupValue);
-    m_readOnly = Named(new QCheckBox(Text(t::kReadOnly), group), "chkReadOnly");
-    m_writeLimits = Named(new QCheckBox(Text(t::kWriteLimits), group), "chkWriteLimits");
-    m_minWrite = Field(group, "txtMinWrite");
-    m_maxWrite = Field(group, "txtMaxWrite");
-    TypedKeyFilter* number = TypedKeyFilter::Number(this);
-    number->Attach(m_minWrite);
-    number->Attach(m_maxWrite);
-    m_minWriteLabel = Label(group, "lblMinWrite", t::kMinWrite, m_minWrite);
-    m_maxWriteLabel = Label(group, "lblMaxWrite", t::kMaxWrite, m_maxWrite);
-
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(m_readOnly, 0, 0, 1, 2);
-    grid->addWidget(m_writeLimits, 1, 0, 1, 2);
-    grid->addWidget(m_minWriteLabel, 2, 0);
-    grid->addWidget(m_minWrite, 2, 1);
-    grid->addWidget(m_maxWriteLabel, 3, 0);
-    grid->addWidget(m_maxWrite, 3, 1);
-    grid->setRowStretch(4, 1);
-    return page;
+    m_value = tag_pages::AddValuePage(m_pages, this);
 }
 
-QWidget* TfrmModbusTags::BuildAlarmPage()
+void TfrmModbusTags::BuildAlarmPage()
 {
-    QGroupBox* group = nullptr;
-    QWidget* page = Page(m_pages, "tbsAlarm", t::kPageAlarm, group, t::kGroupAlarm);
+    QGroupBox* group = AddPage(m_pages, "tbsAlarm", t::kPageAlarm, t::kGroupAlarm);
     m_alarmEnable = Named(new QCheckBox(Text(t::kAlarmEnable), group), "chkAlarmEnable");
     m_positive = Named(new QRadioButton(Text(t::kPositiveEdge), group), "rdoPositive");
     m_negative = Named(new QRadioButton(Text(t::kNegativeEdge), group), "rdoNegative");
@@ -187,8 +143,8 @@ QWidget* TfrmModbusTags::BuildAlarmPage()
     TypedKeyFilter* number = TypedKeyFilter::Number(this);
     number->Attach(m_lowestAlarm);
     number->Attach(m_highestAlarm);
-    m_lowestLabel = Label(group, "lblLowestAlarm", t::kLowerLimit, m_lowestAlarm);
-    m_highestLabel = Label(group, "lblHighestAlarm", t::kUpperLimit, m_highestAlarm);
+    m_lowestLabel = BuddyLabel(group, "lblLowestAlarm", t::kLowerLimit, m_lowestAlarm);
+    m_highestLabel = BuddyLabel(group, "lblHighestAlarm", t::kUpperLimit, m_highestAlarm);
     auto* action = Named(new QGroupBox(Text(t::kAction), group), "grpAction");
     m_sendEmail = Named(new QCheckBox(Text(t::kSendEmail), action), "chkSendEMail");
     auto* actionLayout = new QVBoxLayout(action);
@@ -206,32 +162,11 @@ QWidget* TfrmModbusTags::BuildAlarmPage()
     grid->addWidget(m_highestAlarm, 4, 1, 1, 2);
     grid->addWidget(action, 5, 0, 1, 3);
     grid->setRowStretch(6, 1);
-    return page;
 }
 
-QWidget* TfrmModbusTags::BuildScalePage()
+void TfrmModbusTags::BuildScalePage()
 {
-    QGroupBox* group = nullptr;
-    QWidget* page = Page(m_pages, "tbsScale", t::kPageScale, group, t::kGroupScale);
-    m_scale = List(group, "cboScale", lists::kScale);
-    m_factorA = Field(group, "txtFactorA");
-    m_factorB = Field(group, "txtFactorB");
-    TypedKeyFilter* number = TypedKeyFilter::Number(this);
-    number->Attach(m_factorA);
-    number->Attach(m_factorB);
-    m_scaleLabel = Label(group, "lblScale", t::kScale, m_scale);
-    m_factorALabel = Label(group, "lblFactorA", t::kFactorA, m_factorA);
-    m_factorBLabel = Label(group, "lblFactorB", t::kFactorB, m_factorB);
-
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(m_scaleLabel, 0, 0);
-    grid->addWidget(m_scale, 0, 1);
-    grid->addWidget(m_factorALabel, 1, 0);
-    grid->addWidget(m_factorA, 1, 1);
-    grid->addWidget(m_factorBLabel, 2, 0);
-    grid->addWidget(m_factorB, 2, 1);
-    grid->setRowStretch(3, 1);
-    return page;
+    m_scalePage = tag_pages::AddScalePage(m_pages, this);
 }
 
 void TfrmModbusTags::ConnectControls()
@@ -247,7 +182,7 @@ void TfrmModbusTags::ConnectControls()
     list(m_source, &TModbusTagFields::Source, ModbusTagControl::Source);
     list(m_type, &TModbusTagFields::Type, ModbusTagControl::Type);
     list(m_table, &TModbusTagFields::RegisterTable, ModbusTagControl::RegisterTable);
-    list(m_scale, &TModbusTagFields::Scale, ModbusTagControl::Scale);
+    list(m_scalePage.Scale, &TModbusTagFields::Scale, ModbusTagControl::Scale);
 
     auto box = [&](QAbstractButton* button, bool TModbusTagFields::*member,
                    std::optional<ModbusTagControl> rule) {
@@ -258,8 +193,8 @@ void TfrmModbusTags::ConnectControls()
         });
     };
     box(m_enron, &TModbusTagFields::Enron, std::nullopt);
-    box(m_readOnly, &TModbusTagFields::ReadOnly, ModbusTagControl::ReadOnly);
-    box(m_writeLimits, &TModbusTagFields::WriteLimits, ModbusTagControl::WriteLimits);
+    box(m_value.ReadOnly, &TModbusTagFields::ReadOnly, ModbusTagControl::ReadOnly);
+    box(m_value.WriteLimits, &TModbusTagFields::WriteLimits, ModbusTagControl::WriteLimits);
     box(m_alarmEnable, &TModbusTagFields::AlarmEnable, ModbusTagControl::AlarmEnable);
     box(m_positive, &TModbusTagFields::PositiveEdge, std::nullopt);
     box(m_sendEmail, &TModbusTagFields::SendEmail, std::nullopt);
@@ -271,12 +206,12 @@ void TfrmModbusTags::ConnectControls()
     };
     text(m_unitId, &TModbusTagFields::UnitId);
     text(m_bitPosition, &TModbusTagFields::BitPosition);
-    text(m_minWrite, &TModbusTagFields::MinWrite);
-    text(m_maxWrite, &TModbusTagFields::MaxWrite);
+    text(m_value.MinWrite, &TModbusTagFields::MinWrite);
+    text(m_value.MaxWrite, &TModbusTagFields::MaxWrite);
     text(m_lowestAlarm, &TModbusTagFields::LowestAlarm);
     text(m_highestAlarm, &TModbusTagFields::HighestAlarm);
-    text(m_factorA, &TModbusTagFields::FactorA);
-    text(m_factorB, &TModbusTagFields::FactorB);
+    text(m_scalePage.FactorA, &TModbusTagFields::FactorA);
+    text(m_scalePage.FactorB, &TModbusTagFields::FactorB);
     connect(m_address, &QLineEdit::textChanged, this, [this] {
         if (!m_showing) m_editor.Fields.Address = Std(AddressValue());
     });
@@ -324,18 +259,18 @@ void TfrmModbusTags::ShowEditor()
     }
     SetText(m_bitPosition, f.BitPosition);
     m_enron->setChecked(f.Enron);
-    m_readOnly->setChecked(f.ReadOnly);
-    m_writeLimits->setChecked(f.WriteLimits);
-    SetText(m_minWrite, f.MinWrite);
-    SetText(m_maxWrite, f.MaxWrite);
+    m_value.ReadOnly->setChecked(f.ReadOnly);
+    m_value.WriteLimits->setChecked(f.WriteLimits);
+    SetText(m_value.MinWrite, f.MinWrite);
+    SetText(m_value.MaxWrite, f.MaxWrite);
     m_alarmEnable->setChecked(f.AlarmEnable);
     (f.PositiveEdge ? m_positive : m_negative)->setChecked(true);
     SetText(m_lowestAlarm, f.LowestAlarm);
     SetText(m_highestAlarm, f.HighestAlarm);
     m_sendEmail->setChecked(f.SendEmail);
-    m_scale->setCurrentIndex(f.Scale);
-    SetText(m_factorA, f.FactorA);
-    SetText(m_factorB, f.FactorB);
+    m_scalePage.Scale->setCurrentIndex(f.Scale);
+    SetText(m_scalePage.FactorA, f.FactorA);
+    SetText(m_scalePage.FactorB, f.FactorB);
 
     m_internal->setEnabled(en.Internal);
     SetEnabled(en.UnitId, {m_unitId, m_unitIdLabel});
@@ -344,14 +279,14 @@ void TfrmModbusTags::ShowEditor()
     SetEnabled(en.Address, {m_address, m_addressLabel});
     SetEnabled(en.BitPosition, {m_bitPosition, m_bitPositionLabel});
     m_enron->setEnabled(en.Enron);
-    m_readOnly->setEnabled(en.ReadOnly);
-    m_writeLimits->setEnabled(en.WriteLimits);
-    SetEnabled(en.WriteLimitFields, {m_minWrite, m_maxWrite, m_minWriteLabel, m_maxWriteLabel});
+    m_value.ReadOnly->setEnabled(en.ReadOnly);
+    m_value.WriteLimits->setEnabled(en.WriteLimits);
+    SetEnabled(en.WriteLimitFields, {m_value.MinWrite, m_value.MaxWrite, m_value.MinWriteLabel, m_value.MaxWriteLabel});
     SetEnabled(en.AlarmEdges, {m_positive, m_negative, m_positivePicture, m_negativePicture});
     SetEnabled(en.AlarmLimits, {m_lowestAlarm, m_highestAlarm, m_lowestLabel, m_highestLabel});
     m_sendEmail->setEnabled(en.SendEmail);
-    SetEnabled(en.Scale, {m_scale, m_scaleLabel});
-    SetEnabled(en.Factors, {m_factorA, m_factorB, m_factorALabel, m_factorBLabel});
+    SetEnabled(en.Scale, {m_scalePage.Scale, m_scalePage.ScaleLabel});
+    SetEnabled(en.Factors, {m_scalePage.FactorA, m_scalePage.FactorB, m_scalePage.FactorALabel, m_scalePage.FactorBLabel});
 
     SetVisible(m_editor.EdgesVisible(), {m_positive, m_negative, m_positivePicture, m_negativePicture});
     SetVisible(m_editor.LimitsVisible(), {m_lowestAlarm, m_highestAlarm, m_lowestLabel, m_highestLabel});

@@ -3,6 +3,8 @@
 #include "modbus_tag_editor_rules.h"
 #include "tag_records.h"
 
+#include "config/tag_editor_pages.h"
+
 #include <QDialog>
 
 #include <string>
@@ -40,10 +42,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* BuildConfigurationPage();
-    QWidget* BuildValuePage();
-    QWidget* BuildAlarmPage();
-    QWidget* BuildScalePage();
+    void BuildConfigurationPage();
+    void BuildValuePage();
+    void BuildAlarmPage();
+    void BuildScalePage();
     void ConnectControls();
 
     // Controls from the editor state, without running any rule.
@@ -61,6 +63,8 @@ private:
     bool m_showing = false;  // controls are being set from the state
 
     QTabWidget* m_pages;
+    tag_pages::TValuePage m_value;
+    tag_pages::TScalePage m_scalePage;
     QComboBox* m_source;
     QLineEdit* m_name;
     QPushButton* m_internal;
@@ -70,10 +74,6 @@ private:
     QLineEdit* m_address;
     QLineEdit* m_bitPosition;
     QCheckBox* m_enron;
-    QCheckBox* m_readOnly;
-    QCheckBox* m_writeLimits;
-    QLineEdit* m_minWrite;
-    QLineEdit* m_maxWrite;
     QCheckBox* m_alarmEnable;
     QRadioButton* m_positive;
     QRadioButton* m_negative;
@@ -82,21 +82,13 @@ private:
     QLineEdit* m_lowestAlarm;
     QLineEdit* m_highestAlarm;
     QCheckBox* m_sendEmail;
-    QComboBox* m_scale;
-    QLineEdit* m_factorA;
-    QLineEdit* m_factorB;
     QLabel* m_unitIdLabel;
     QLabel* m_typeLabel;
     QLabel* m_tableLabel;
     QLabel* m_addressLabel;
     QLabel* m_bitPositionLabel;
-    QLabel* m_minWriteLabel;
-    QLabel* m_maxWriteLabel;
     QLabel* m_lowestLabel;
     QLabel* m_highestLabel;
-    QLabel* m_scaleLabel;
-    QLabel* m_factorALabel;
-    QLabel* m_factorBLabel;
 };
 
 }  // namespace qvs::app
