@@ -3,8 +3,10 @@
 #include "config/config_documents.h"
 #include "config/config_window_texts.h"
 #include "config/modbus_config_window.h"
+#include "config/transfer_dialog.h"
 #include "sample_configs.h"
 #include "sim_window_fixture.h"
+#include "widget_driving.h"
 #include "widget_pictures.h"
 
 #include <QLabel>
@@ -50,8 +52,19 @@ protected:
             auto* close = dialog.findChild<QPushButton*>("btnClose");
             EXPECT_TRUE(WaitFor([&] { return close->isEnabled(); }, 30000)) << "the run did not end";
             EXPECT_EQ(dialog.findChild<QPushButton*>("btnRetry")->isEnabled(), !completes);
-            if (completes)
-                EXPECT_EQ(dialog.findChild<QLabel*>("lblStatus")->text().toStdString(), "TRANSFER COMPLETED!");
+            auto* status = dialog.findChild<QLabel*>("lblStatus");
+            if (completes) {
+                EXPECT_EQ(status->text().toStdString(), "TRANSFER COMPLETED!");
+                // The status blinks and keeps its place while hidden: nothing else moves.
+                auto& transfer = static_cast<TfrmTransferConfig&>(dialog);
+                EXPECT_TRUE(transfer.BlinkTimer().isActive());
+                const bool visible = status->isVisible();
+                const QList<QRect> places = PlacesExcept(dialog, status);
+                transfer.TimerBlinkTimer();
+                EXPECT_NE(status->isVisible(), visible);
+                EXPECT_EQ(places, PlacesExcept(dialog, status));
+                status->setVisible(true);  // for the picture
+            }
             SavePicture(dialog, completes ? "transfer_completed" : "transfer_failed");
             close->click();
             return dialog.result();

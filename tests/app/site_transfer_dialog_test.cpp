@@ -10,6 +10,7 @@
 #include "app_fakes.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
+#include "widget_driving.h"
 #include "widget_pictures.h"
 
 #include <QCoreApplication>
@@ -117,10 +118,13 @@ TEST_F(SiteTransferDialog, SendThenGetShowTheirTextsAndCarryThePackage)
         // The final status blinks every 500 ms.
         EXPECT_TRUE(m_dialog.BlinkTimer().isActive());
         EXPECT_EQ(m_dialog.BlinkTimer().interval(), 500);
+        // It keeps its place while hidden: nothing else in the dialog moves.
         auto* status = dialog.findChild<QLabel*>("lblStatus");
         const bool visible = status->isVisible();
+        const QList<QRect> places = testing::PlacesExcept(dialog, status);
         m_dialog.TimerBlinkTimer();
         EXPECT_NE(status->isVisible(), visible);
+        EXPECT_EQ(places, testing::PlacesExcept(dialog, status));
         m_dialog.TimerBlinkTimer();
         status->setVisible(true);  // for the picture
     });

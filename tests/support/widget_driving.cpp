@@ -31,4 +31,14 @@ void Tick(QWidget& parent, const char* box, bool checked)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
+QList<QRect> PlacesExcept(QWidget& root, const QWidget* except)
+{
+    QApplication::processEvents();
+    QList<QRect> places;
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        if (widget != except)
+            places << QRect(widget->mapTo(&root, QPoint(0, 0)), widget->size());
+    return places;
+}
+
 }  // namespace qvs::app::testing

@@ -3,10 +3,20 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+// Rectangles in test failures as x,y widthxheight.
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
 
 namespace qvs::app::testing {
 
@@ -26,5 +36,8 @@ void Choose(QWidget& parent, const char* list, const char* item);
 // Clicks a check box or radio button on its indicator until it has the wanted state (a box's
 // label may not fill its whole width).
 void Tick(QWidget& parent, const char* box, bool checked = true);
+// Where every widget inside `root` but `except` is, after the layouts settle: two calls compare
+// equal when showing or hiding `except` moved nothing else.
+QList<QRect> PlacesExcept(QWidget& root, const QWidget* except);
 
 }  // namespace qvs::app::testing
