@@ -176,13 +176,27 @@ struct FtpRow {
     const char* Note = "";
 };
 
+// Every one ends in "TRANSFER ERROR!"; a failure to connect or log on is also told in a message.
 const FtpRow kFtpRows[] = {
     {Step::SiteSend, "", {FTPCONN}},
     {Step::SiteSend, "ftp,login,refuse", {FTPCONN}},
+    {Step::SiteSend, "ftp,USER,close", {FTPCONN}},
+    {Step::SiteSend, "ftp,PASS,garbage", {FTPCONN}},
+    {Step::SiteSend, "ftp,TYPE,close", {FTPCONN}, "the binary type is set while logging on"},
+    {Step::SiteSend, "ftp,PORT,garbage", {}},
+    {Step::SiteSend, "ftp,STOR,close", {}},
+    {Step::SiteSend, "ftp,STOR,garbage", {}},
     {Step::SiteSend, "ftp,STOR,break=4", {}},  // a new site's package is 8 bytes
     {Step::SiteGet, "", {FTPCONN}},
     {Step::SiteGet, "ftp,login,refuse", {FTPCONN}},
+    {Step::SiteGet, "ftp,USER,garbage", {FTPCONN}},
+    {Step::SiteGet, "ftp,PASS,close", {FTPCONN}},
+    {Step::SiteGet, "ftp,TYPE,garbage", {FTPCONN}, "the binary type is set while logging on"},
+    {Step::SiteGet, "ftp,LIST,close", {}},
+    {Step::SiteGet, "ftp,LIST,garbage", {}},
     {Step::SiteGet, "ftp,LIST,break=20", {}, "a listing cut short fails the get"},
+    {Step::SiteGet, "ftp,RETR,close", {}},
+    {Step::SiteGet, "ftp,RETR,garbage", {}},
     {Step::SiteGet, "ftp,RETR,break=100", {}},  // of the gateway's 229 bytes
 };
 
