@@ -432,7 +432,12 @@ protected:
         });
         Prompts.ExpectDialog("TfrmGetTagConfig", [&](QDialog& dialog) {
             auto* status = dialog.findChild<QLabel*>("lblStatus");
-            EXPECT_TRUE(WaitFor([&] { return status->text() == "Done." || !dialog.isVisible(); }, kWaitMs))
+            auto* button = dialog.findChild<QPushButton*>("btnClose");
+            // "Done." may show a moment before the run has handed over its list and the button
+            // turned back to "Close".
+            EXPECT_TRUE(WaitFor([&] { return (status->text() == "Done." && button->text() == "Close") ||
+                                             !dialog.isVisible(); },
+                                kWaitMs))
                 << "the download did not end";
             downloadStatus = status->text();
             if (dialog.isVisible())
