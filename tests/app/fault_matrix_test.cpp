@@ -206,6 +206,7 @@ struct Case {
     QByteArray Rule;  // without gw=
     std::vector<Msg> Messages;
     std::string Name;
+    std::string Note;
 };
 
 const char* StepName(Step step)
@@ -246,12 +247,14 @@ std::vector<Case> AllCases()
     for (const Row& row : kHttpRows)
         for (int fault = 0; fault < FaultCount; ++fault) {
             const QByteArray rule = QByteArray("http,") + row.Target + "," + kHttpFaults[size_t(fault)];
-            cases.push_back({row.At, rule, row.ByFault[size_t(fault)].Messages,
-                             TestName(std::string(StepName(row.At)) + "_" + row.Target + "_" + kHttpFaults[size_t(fault)])});
+            const Outcome& outcome = row.ByFault[size_t(fault)];
+            cases.push_back({row.At, rule, outcome.Messages,
+                             TestName(std::string(StepName(row.At)) + "_" + row.Target + "_" + kHttpFaults[size_t(fault)]),
+                             outcome.Note});
         }
     for (const FtpRow& row : kFtpRows)
         cases.push_back({row.At, row.Rule, row.Messages,
-                         TestName(std::string(StepName(row.At)) + "_" + (*row.Rule ? row.Rule : "no_server"))});
+                         TestName(std::string(StepName(row.At)) + "_" + (*row.Rule ? row.Rule : "no_server")), row.Note});
     return cases;
 }
 
@@ -411,6 +414,25 @@ protected:
             if (c.At != Step::TagList) {
                 EXPECT_EQ(list->topLevelItemCount(), 6) << "the download ended on " << downloadStatus.toStdString();
                 list->setCurrentItem(list->topLevelItem(0));  // LEVEL: an integer with an alarm
+                // A failed read or mailbox request leaves the fields as they were: the first tick
+                // reads, the second asks the mailbox.
+                const int faultyTick = c.Rule.contains(",READ,") ? 1 : c.Rule.contains(",MAILBOX,") ? 2 : 0;
+                int tick = 0;
+                QStringList shownBefore;
+                auto fields = [&] {
+                    QStringList texts;
+                    for (const QLineEdit* field : dialog.findChildren<QLineEdit*>())
+                        texts << field->objectName() + "=" + field->text();
+                    return texts;
+                };
+                QObject::connect(&monitor, &TfrmMonitor::tickStarted, &dialog, [&] {
+                    if (++tick == faultyTick)
+                        shownBefore = fields();
+                });
+                QObject::connect(&monitor, &TfrmMonitor::tickFinished, &dialog, [&] {
+                    if (tick == faultyTick)
+                        EXPECT_EQ(fields(), shownBefore) << "the faulty tick changed the fields";
+                });
                 Click(dialog, "btnPlay");
                 auto* value = dialog.findChild<QLineEdit*>("txtValue");
                 if (c.At == Step::MonitorWrite) {
@@ -425,6 +447,7 @@ protected:
                 EXPECT_TRUE(WaitFor([&] { return ticks.size() >= 4; }, kWaitMs)) << "the monitor stopped ticking";
                 Click(dialog, "btnStop");
                 EXPECT_TRUE(WaitFor([&] { return !monitor.TickRunning(); }, kWaitMs));
+                QObject::disconnect(&monitor, nullptr, &dialog, nullptr);
             }
             EXPECT_TRUE(WaitFor([&] { return Prompts.Done(); }, kWaitMs));
             Click(dialog, "btnStop");  // "Close"
@@ -622,6 +645,7 @@ protected:
 TEST_P(FaultMatrix, ShowsItsMessagesAndLeavesTheDocuments)
 {
     const Case& c = GetParam();
+    SCOPED_TRACE(c.Note.empty() ? c.Rule.toStdString() : c.Rule.toStdString() + " (" + c.Note + ")");
     switch (c.At) {
     case Step::Send: RunConfigTransfer(c, true); break;
     case Step::Get: RunConfigTransfer(c, false); break;
