@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -169,6 +170,33 @@ const Row kHttpRows[] = {
 };
 // clang-format on
 
+// Where a failed transfer stops: the status line keeps the failed step's text, and the bar
+// counts the steps accepted before it (the sample configuration has five tags, the gateway six).
+struct TransferStop {
+    Step At;
+    const char* Target;
+    const char* Status;
+    int Progress;
+};
+const TransferStop kTransferStops[] = {
+    {Step::Send, "STOP", "Stopping Kavro Modbus machine...", 0},
+    {Step::Send, "SETCOM", "Sending COM Configuration...", 1},
+    {Step::Send, "SETSMTP", "Sending E-Mail Configuration...", 2},
+    {Step::Send, "SETTOO#3", "Sending E-Mail Recipients List... (3)", 5},
+    {Step::Send, "ENABLETAGADMIN", "Enabling Tag Administration...", 8},
+    {Step::Send, "DELALLTAG", "Deleting existing Tags...", 9},
+    {Step::Send, "ADDTAG#3", "Sending Tag Configuration... (3)", 12},
+    {Step::Send, "DISABLETAGADMIN", "Disabling Tag Administration...", 15},
+    {Step::Send, "RESET", "Resetting Device...", 16},
+    {Step::Get, "GETTAGCOUNT", "Getting Tag Count...", 0},
+    {Step::Get, "STOP", "Stopping Kavro Modbus machine...", 0},
+    {Step::Get, "GETCOM", "Getting COM Configuration...", 1},
+    {Step::Get, "GETSMTP", "Getting E-Mail Configuration...", 2},
+    {Step::Get, "GETTOO#2", "Getting E-Mail Recipients List... (2)", 4},
+    {Step::Get, "GETTAG#4", "Getting Tag Configuration... (4)", 11},
+    {Step::Get, "RUN", "Resetting Device...", 14},
+};
+
 struct FtpRow {
     Step At;
     const char* Rule;  // a kavro-sim fault rule, or "" for a server that refuses the connection
@@ -203,6 +231,7 @@ const FtpRow kFtpRows[] = {
 // One case of the matrix.
 struct Case {
     Step At;
+    std::string Target;
     QByteArray Rule;  // without gw=
     std::vector<Msg> Messages;
     std::string Name;
@@ -248,12 +277,12 @@ std::vector<Case> AllCases()
         for (int fault = 0; fault < FaultCount; ++fault) {
             const QByteArray rule = QByteArray("http,") + row.Target + "," + kHttpFaults[size_t(fault)];
             const Outcome& outcome = row.ByFault[size_t(fault)];
-            cases.push_back({row.At, rule, outcome.Messages,
+            cases.push_back({row.At, row.Target, rule, outcome.Messages,
                              TestName(std::string(StepName(row.At)) + "_" + row.Target + "_" + kHttpFaults[size_t(fault)]),
                              outcome.Note});
         }
     for (const FtpRow& row : kFtpRows)
-        cases.push_back({row.At, row.Rule, row.Messages,
+        cases.push_back({row.At, row.Rule, row.Rule, row.Messages,
                          TestName(std::string(StepName(row.At)) + "_" + (*row.Rule ? row.Rule : "no_server")), row.Note});
     return cases;
 }
@@ -357,14 +386,22 @@ protected:
         Update();
     }
 
-    // The transfer dialog runs to its end; whether it completed.
-    void ExpectTransfer(bool completes)
+    // The transfer dialog runs to its end: completed, or stopped where `stop` says.
+    void ExpectTransfer(const TransferStop* stop)
     {
-        Prompts.ExpectDialog("TfrmTransferModbusConfig", [completes](QDialog& dialog) {
+        Prompts.ExpectDialog("TfrmTransferModbusConfig", [stop](QDialog& dialog) {
             auto* close = dialog.findChild<QPushButton*>("btnClose");
             EXPECT_TRUE(WaitFor([&] { return close->isEnabled(); }, kWaitMs)) << "the transfer did not end";
-            EXPECT_EQ(dialog.findChild<QPushButton*>("btnRetry")->isEnabled(), !completes);
-            EXPECT_EQ(dialog.findChild<QLabel*>("lblStatus")->text() == "TRANSFER COMPLETED!", completes);
+            EXPECT_EQ(dialog.findChild<QPushButton*>("btnRetry")->isEnabled(), stop != nullptr);
+            const QString status = dialog.findChild<QLabel*>("lblStatus")->text();
+            const int progress = dialog.findChild<QProgressBar*>("prgProgress")->value();
+            if (stop) {
+                EXPECT_EQ(status.toStdString(), stop->Status);
+                EXPECT_EQ(progress, stop->Progress);
+            } else {
+                EXPECT_EQ(status.toStdString(), "TRANSFER COMPLETED!");
+                EXPECT_EQ(progress, dialog.findChild<QProgressBar*>("prgProgress")->maximum());
+            }
             close->click();
             return dialog.result();
         });
@@ -381,7 +418,12 @@ protected:
                                   "Sending this configuration to Kavro will overwrite current Device Configuration.\r\n"
                                   "Are you sure to Send this configuration to Connected Kavro?",
                                   PromptAnswer::Yes);
-        ExpectTransfer(c.Messages.empty());
+        const TransferStop* stop = nullptr;
+        for (const TransferStop& candidate : kTransferStops)
+            if (candidate.At == c.At && candidate.Target == c.Target && !c.Messages.empty())
+                stop = &candidate;
+        EXPECT_EQ(stop != nullptr, !c.Messages.empty()) << "no stop for " << c.Target;
+        ExpectTransfer(stop);
         Expect(c.Messages);
         Trigger(send ? "ConfigurationSendToKavro" : "ConfigurationGetFromKavro");
         EXPECT_TRUE(DocumentState::Of(doc) == before) << "the open document changed";
