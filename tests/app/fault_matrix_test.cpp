@@ -322,8 +322,8 @@ void PrintTo(const Case& c, std::ostream* out)
 
 class FaultMatrix : public SimWindowTest, public ::testing::WithParamInterface<Case> {
 protected:
-    // One window per case, on the real documents and a short exchange time-out (the fixtures
-    // below would each build a window of their own first).
+    // One window per case, on the real documents and a short exchange time-out; the base
+    // fixtures' SetUp is not called, as each would build a window of its own first.
     void SetUp() override
     {
         ASSERT_TRUE(s_sim->Started()) << s_sim->Error().toStdString();
