@@ -6,6 +6,8 @@
 // the rule to have been used. The exchange waits 500 ms for a reply, so "delay=1200" is a
 // gateway that answers too late.
 #include "closed_port.h"
+#include "common/prompts.h"
+#include "main/main_window_rules.h"
 #include "config/config_documents.h"
 #include "config/modbus_config_window.h"
 #include "device/properties_dialog.h"
@@ -320,28 +322,108 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.Name;
 }
 
+// The window the cases share prompts through this: each case's own scripted prompts.
+class CasePrompts : public IPrompts {
+public:
+    ScriptedPrompts* Current = nullptr;
+
+    PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) override
+    {
+        if (!Current) {
+            ADD_FAILURE() << "a message between cases: " << text.toStdString();
+            return PromptAnswer::Cancel;
+        }
+        return Current->Show(kind, text, buttons);
+    }
+    QString OpenFileName(const QString& filter) override { return Current ? Current->OpenFileName(filter) : QString(); }
+    QStringList OpenFileNames(const QString& title, const QString& filter) override
+    {
+        return Current ? Current->OpenFileNames(title, filter) : QStringList();
+    }
+    QString SaveFileName(const QString& filter, const QString& suffix, const QString& path) override
+    {
+        return Current ? Current->SaveFileName(filter, suffix, path) : QString();
+    }
+    int RunDialog(QDialog& dialog) override
+    {
+        if (!Current) {
+            ADD_FAILURE() << "a dialog between cases: " << dialog.objectName().toStdString();
+            return QDialog::Rejected;
+        }
+        return Current->RunDialog(dialog);
+    }
+};
+
 class FaultMatrix : public SimWindowTest, public ::testing::WithParamInterface<Case> {
 protected:
-    // One window per case, on the real documents and a short exchange time-out; the base
-    // fixtures' SetUp is not called, as each would build a window of its own first.
+    // One main window for the whole suite (building one per case would take most of the suite's
+    // time), on the real documents and a short exchange time-out; each case finds it as a new
+    // one: no document, no connection, an empty device list.
+    struct SharedWindow {
+        CasePrompts Prompts;
+        DocumentRegistry Registry;
+        MemoryOptions Options;
+        UdpAnswerer Answerer;
+        std::unique_ptr<DeviceLocator> Locator;
+        std::unique_ptr<TMainForm> Window;
+        TfrmTransferSite* SiteTransfer = nullptr;
+    };
+
+    static void TearDownTestSuite()
+    {
+        if (s_shared) {
+            s_shared->Window->close();
+            delete s_shared;
+            s_shared = nullptr;
+        }
+        SimWindowTest::TearDownTestSuite();
+    }
+
+    // The base fixtures' SetUp and TearDown are not called: each would build or close a window.
     void SetUp() override
     {
         ASSERT_TRUE(s_sim->Started()) << s_sim->Error().toStdString();
         ClearFaults();
-        Locator = std::make_unique<DeviceLocator>(LoopbackLocator(Answerer.Port()));
-        MakeWindow(std::make_unique<qvs::GatewayExchange>(kExchangeTimeoutMs));
-        RegisterConfigDocuments(Registry, Prompts, *Window);
-        RegisterSiteDocuments(Registry, *Window);
-        SiteTransfer = new TfrmTransferSite(Prompts, Options, Window->Runner(), Window.get());
-        SiteTransfer->SetFtpPort(s_sim->GatewayByMac(kGatewayMac).Ftp);
-        Window->SetSiteTransfer(SiteTransfer);
-        Window->MonitorDialog().SetScanPeriod(10);
+        if (!s_shared) {
+            s_shared = new SharedWindow;
+            SharedWindow& w = *s_shared;
+            w.Locator = std::make_unique<DeviceLocator>(LoopbackLocator(w.Answerer.Port()));
+            w.Window = std::make_unique<TMainForm>(MainFormParts{w.Prompts, w.Registry, w.Options, *w.Locator,
+                                                                 std::make_unique<qvs::GatewayExchange>(kExchangeTimeoutMs)});
+            w.Window->resize(1100, 720);
+            w.Window->show();
+            RegisterConfigDocuments(w.Registry, w.Prompts, *w.Window);
+            RegisterSiteDocuments(w.Registry, *w.Window);
+            w.SiteTransfer = new TfrmTransferSite(w.Prompts, w.Options, w.Window->Runner(), w.Window.get());
+            w.Window->SetSiteTransfer(w.SiteTransfer);
+            w.Window->MonitorDialog().SetScanPeriod(10);
+        }
+        s_shared->Prompts.Current = &Prompts;
+        s_shared->SiteTransfer->SetFtpPort(s_sim->GatewayByMac(kGatewayMac).Ftp);
+        SiteTransfer = s_shared->SiteTransfer;
+        Window = std::move(s_shared->Window);  // the fixture's helpers reach it as their own
     }
 
     void TearDown() override
     {
         ClearFaults();
-        SimWindowTest::TearDown();
+        for (TMDIChild* doc : Window->Documents()) {
+            if (!doc->Saved())
+                Prompts.ExpectMessage(PromptKind::Confirmation,
+                                      QString("File \"%1\" has Changed. Save this file?")
+                                          .arg(SavePromptName(doc->FileName(), doc->HasFile())),
+                                      PromptAnswer::No);
+            EXPECT_TRUE(doc->OnCloseQuery());
+            doc->CloseAnswered();
+        }
+        EXPECT_TRUE(WaitFor([&] { return Window->Documents().isEmpty(); }, kWaitMs));
+        if (Window->Connected())
+            Window->Action("DevicesConnect")->trigger();  // disconnects without a request
+        Window->Devices().Clear();
+        Update();
+        Prompts.VerifyDone();
+        s_shared->Prompts.Current = nullptr;
+        s_shared->Window = std::move(Window);
     }
 
     static void ClearFaults() { qvs::test::HttpPost("127.0.0.1", s_sim->ControlPort(), "/clear", {}, "text/plain"); }
@@ -682,6 +764,7 @@ protected:
     }
 
     TfrmTransferSite* SiteTransfer = nullptr;
+    static inline SharedWindow* s_shared = nullptr;
 };
 
 TEST_P(FaultMatrix, ShowsItsMessagesAndLeavesTheDocuments)
