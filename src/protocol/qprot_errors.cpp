@@ -5,8 +5,10 @@
 
 namespace qvs {
 
+// The packet is copied, not moved: the order in which the two arguments are evaluated is
+// unspecified, and a move could empty it before the message quotes it.
 MalformedPacketError::MalformedPacketError(std::string packet)
-    : QProtError(FormatText(texts::kMalformedPacket, packet.substr(0, 200)), std::move(packet)) {}
+    : QProtError(FormatText(texts::kMalformedPacket, packet.substr(0, 200)), packet) {}
 
 IntegerConversionError::IntegerConversionError(std::string text)
     : ConversionError(FormatText(texts::kNotValidInteger, text), text) {}

@@ -94,8 +94,11 @@ protected:
     {
         Prompts.ExpectDialog("TfrmGetTagConfig", [](QDialog& dialog) {
             auto* status = dialog.findChild<QLabel*>("lblStatus");
-            EXPECT_TRUE(WaitFor([&] { return status->text() == "Done."; })) << status->text().toStdString();
-            EXPECT_EQ(dialog.findChild<QPushButton*>("btnClose")->text(), "Close");
+            auto* button = dialog.findChild<QPushButton*>("btnClose");
+            // "Done." may show a moment before the run has handed over its list and the button
+            // turned back to "Close".
+            EXPECT_TRUE(WaitFor([&] { return status->text() == "Done." && button->text() == "Close"; }))
+                << status->text().toStdString() << ", " << button->text().toStdString();
             Click(dialog, "btnClose");
             return dialog.result();
         });

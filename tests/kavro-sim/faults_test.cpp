@@ -81,7 +81,8 @@ TEST_F(HttpFaults, ABadSpecIsRefusedWithItsReason)
 {
     Start();
     for (const char* bad : {"http,GETADMIN", "smtp,X,nak", "http,GETADMIN,explode", "http,GETADMIN#0,nak",
-                            "udp,HELLO,refuse", "ftp,login,break=5", "http,X,delay=abc", "http,X,nak,sometimes"}) {
+                            "udp,HELLO,refuse", "ftp,login,break=5", "http,X,delay=abc", "http,X,nak,sometimes",
+                            "ftp,login,close", "ftp,data,garbage", "ftp,STOR,garbage=1"}) {
         const auto reply = Control(*sim, "POST", "/fault", bad);
         EXPECT_EQ(reply.Status, 400) << bad;
         EXPECT_FALSE(reply.Body.isEmpty());

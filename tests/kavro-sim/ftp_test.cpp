@@ -140,6 +140,32 @@ TEST_F(FtpTest, RefusedLogOnFault)
     EXPECT_EQ(second.Login("admin", "admin"), 230);  // one-shot
 }
 
+// The control connection's faults act on the K-th command of their word instead of answering it;
+// a data fault armed on the same word is left to the transfer.
+TEST_F(FtpTest, ControlConnectionFaults)
+{
+    ASSERT_EQ(Control(*sim, "POST", "/fault", "ftp,NOOP#2,garbage\nftp,RETR,break=100").Status, 200);
+    FtpTestClient ftp(2000);
+    LogOn(ftp);
+    EXPECT_EQ(ReplyCode(ftp.Command("NOOP")), 200);
+    ftp.SendRaw("NOOP\r\n");
+    QByteArray junk;
+    while (!junk.contains('\n') && ftp.Control().waitForReadyRead(2000))
+        junk += ftp.Control().readAll();
+    EXPECT_TRUE(junk.startsWith("\x01\xfe<junk>")) << junk.toStdString();
+    EXPECT_EQ(ReplyCode(ftp.Command("NOOP")), 200);  // one-shot: the session goes on
+    EXPECT_EQ(ftp.Transfer("RETR userpage.kwp", true).Data.size(), 100);
+
+    ASSERT_EQ(Control(*sim, "POST", "/fault", "ftp,TYPE,close").Status, 200);
+    FtpTestClient closed(2000);
+    ASSERT_EQ(closed.Connect("127.0.0.1", Gw().Ftp), 220);
+    ASSERT_EQ(closed.Login("admin", "admin"), 230);
+    EXPECT_EQ(closed.Command("TYPE I"), "");
+    EXPECT_TRUE(closed.Control().state() == QAbstractSocket::UnconnectedState || !closed.Control().waitForReadyRead(2000));
+    FtpTestClient after;
+    LogOn(after);  // the next session is served as ever
+}
+
 TEST_F(FtpTest, BrokenDataConnectionFault)
 {
     ASSERT_EQ(Control(*sim, "POST", "/fault", "ftp,RETR,break=100").Status, 200);

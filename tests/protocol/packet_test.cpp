@@ -69,6 +69,7 @@ TEST(PacketGetString, ValueWithoutClosingCommaIsMalformed)
         FAIL() << "expected an error";
     } catch (const MalformedPacketError& e) {
         EXPECT_EQ(e.Text(), "NETWORK(IP=1.2.3.4);");
+        EXPECT_STREQ(e.what(), "Malformed packet: NETWORK(IP=1.2.3.4);");  // the message quotes the packet
     }
     // Another key's absence is not an error.
     EXPECT_EQ(p.GetString("MASK", "m"), "m");

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,11 @@ void ScriptedPrompts::ExpectMessage(PromptKind kind, const QString& text, Prompt
     m_script.push_back({Step::Type::Message, kind, text, answer, {}});
 }
 
+void ScriptedPrompts::ExpectMessageMatching(PromptKind kind, const QString& pattern)
+{
+    m_script.push_back({Step::Type::Message, kind, pattern, PromptAnswer::Ok, {}, true});
+}
+
 void ScriptedPrompts::ExpectFile(const QString& path)
 {
     m_script.push_back({Step::Type::File, PromptKind::Error, path, PromptAnswer::Ok, {}});
@@ -55,7 +61,11 @@ PromptAnswer ScriptedPrompts::Show(PromptKind kind, const QString& text, PromptB
     }
     const Step step = m_script.front();
     m_script.pop_front();
-    EXPECT_EQ(step.Text.toStdString(), text.toStdString());
+    if (step.Pattern)
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(step.Text)).match(text).hasMatch())
+            << text.toStdString() << " does not match " << step.Text.toStdString();
+    else
+        EXPECT_EQ(step.Text.toStdString(), text.toStdString());
     EXPECT_STREQ(KindName(step.Kind), KindName(kind)) << text.toStdString();
     return step.Answer;
 }

@@ -20,6 +20,8 @@ public:
 
     // The next message box: its kind, exact text and the answer to give.
     void ExpectMessage(PromptKind kind, const QString& text, PromptAnswer answer = PromptAnswer::Ok);
+    // The next message box, whose whole text matches the pattern (for texts that quote a clock).
+    void ExpectMessageMatching(PromptKind kind, const QString& pattern);
     // The next file dialog: the path to answer (empty = cancelled).
     void ExpectFile(const QString& path);
     // The next dialog that picks several files: the paths to answer (none = cancelled).
@@ -50,6 +52,7 @@ private:
         QString Text;
         PromptAnswer Answer = PromptAnswer::Ok;
         DialogScript Script;
+        bool Pattern = false;
     };
     std::deque<Step> m_script;
     QStringList m_shown;

@@ -5,6 +5,8 @@
 #include "text_format.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 #include <QString>
 
 namespace qvs::sim {
@@ -27,6 +29,8 @@ const char* const kFaultHelp =
     "  ftp,login,refuse               refuse the log-on (530)\n"
     "  ftp,STOR|RETR|LIST|data,break=BYTES   close the data connection after BYTES bytes\n"
     "  ftp,STOR|RETR|LIST|data,rate=BPS      move the data at BPS bytes per second\n"
+    "  ftp,COMMAND|*,close            close the control connection instead of answering COMMAND\n"
+    "  ftp,COMMAND|*,garbage          answer COMMAND with a line that is no FTP reply\n"
     "  Example: --fault http,GETTAG#3,nak --fault udp,HELLO,drop,gw=00:60:35:0A:00:02\n";
 
 namespace {
@@ -79,6 +83,8 @@ const ActionInfo kActions[] = {
     {"refuse", FaultService::Ftp, FaultAction::Refuse, ActionInfo::None, 0},
     {"break", FaultService::Ftp, FaultAction::Break, ActionInfo::Number, 0},
     {"rate", FaultService::Ftp, FaultAction::Rate, ActionInfo::Number, 1},
+    {"close", FaultService::Ftp, FaultAction::Close, ActionInfo::None, 0},
+    {"garbage", FaultService::Ftp, FaultAction::Garbage, ActionInfo::None, 0},
 };
 
 const char* ServiceWord(FaultService service)
@@ -139,7 +145,10 @@ std::optional<std::string> FaultSet::Arm(const std::string& rule)
             return "action '" + word + "' needs a number from " + std::to_string(info->Minimum);
         fault.Number = *number;
     }
-    if (fault.Service == FaultService::Ftp) {
+    const bool control = fault.Action == FaultAction::Close || fault.Action == FaultAction::Garbage;
+    if (fault.Service == FaultService::Ftp && control && (fault.Target == "login" || fault.Target == "data"))
+        return "ftp: close and garbage go with a command word or *";
+    if (fault.Service == FaultService::Ftp && !control) {
         const bool login = fault.Target == "login";
         if (login != (fault.Action == FaultAction::Refuse))
             return "ftp: 'refuse' goes with 'login'; break and rate with STOR, RETR, LIST or data";
@@ -161,11 +170,13 @@ std::optional<std::string> FaultSet::Arm(const std::string& rule)
 }
 
 std::optional<Fault> FaultSet::Match(FaultService service, const std::string& gatewayMac,
-                                     const std::string& target)
+                                     const std::string& target, std::initializer_list<FaultAction> actions)
 {
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         Fault& fault = *it;
         if (fault.Service != service)
+            continue;
+        if (actions.size() > 0 && std::find(actions.begin(), actions.end(), fault.Action) == actions.end())
             continue;
         if (!fault.Gateway.empty() && fault.Gateway != gatewayMac)
             continue;

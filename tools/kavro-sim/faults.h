@@ -19,7 +19,9 @@ enum class FaultAction {
     Nak, Name, Unclosed, Garbage, Status, Close, Delay,
     // udp: TARGET is HELLO, CONFIG or "*"; one answer per match
     Drop, Duplicate, Mac,
-    // ftp: TARGET "login" for refuse; STOR, RETR, LIST or "data" for break and rate
+    // ftp: TARGET "login" for refuse; STOR, RETR, LIST or "data" for break and rate; a
+    // command word (USER, PASS, TYPE, PORT, LIST, STOR, RETR...) or "*" for the control
+    // connection's Close and Garbage
     Refuse, Break, Rate,
 };
 
@@ -43,9 +45,10 @@ public:
     void Clear() { m_faults.clear(); }
 
     // The fault that acts on this request, if any (counts the request for every armed
-    // fault that matches, up to the one that acts).
+    // fault that matches, up to the one that acts). With `actions`, only faults of those
+    // actions match: the FTP server asks once per command and once per data transfer.
     std::optional<Fault> Match(FaultService service, const std::string& gatewayMac,
-                               const std::string& target);
+                               const std::string& target, std::initializer_list<FaultAction> actions = {});
 
     QJsonArray Describe() const;
 

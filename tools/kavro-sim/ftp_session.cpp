@@ -105,6 +105,18 @@ void FtpSession::ReadControl()
         const int space = line.indexOf(' ');
         const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
         const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1).trimmed();
+        // The control connection's faults act instead of the command.
+        const auto fault = m_services.faults.Match(FaultService::Ftp, m_gateway.Mac, verb.toStdString(),
+                                                   {FaultAction::Close, FaultAction::Garbage});
+        if (fault && fault->Action == FaultAction::Close) {
+            DropData();
+            m_control->abort();
+            return;
+        }
+        if (fault) {
+            m_control->write("\x01\xfe<junk> no reply here\r\n");
+            continue;
+        }
         Command(verb, argument);
         if (!m_control)
             return;
@@ -179,7 +191,7 @@ void FtpSession::Command(const QByteArray& verb, const QByteArray& argument)
     if (verb == "PASS") {
         if (m_user.isEmpty())
             return Reply("503 Login with USER first.");
-        const auto fault = m_services.faults.Match(FaultService::Ftp, m_gateway.Mac, "login");
+        const auto fault = m_services.faults.Match(FaultService::Ftp, m_gateway.Mac, "login", {FaultAction::Refuse});
         m_loggedIn = !fault && m_user == "admin" && argument.toStdString() == m_gateway.AdminPassword;
         return Reply(m_loggedIn ? "230 User logged in." : "530 Login incorrect.");
     }
@@ -280,7 +292,8 @@ void FtpSession::StartTransfer(Transfer kind, const QByteArray& payload, const Q
     m_payload = payload;
     m_moved = 0;
     m_dataClosedByUs = false;
-    m_fault = m_services.faults.Match(FaultService::Ftp, m_gateway.Mac, faultTarget.toStdString());
+    m_fault = m_services.faults.Match(FaultService::Ftp, m_gateway.Mac, faultTarget.toStdString(),
+                                      {FaultAction::Break, FaultAction::Rate});
     const QByteArray what = kind == Transfer::List || kind == Transfer::Names ? "file list" : kSiteName;
     Reply("150 Opening BINARY mode data connection for " + what +
           (kind == Transfer::Retrieve ? " (" + QByteArray::number(payload.size()) + " bytes)." : "."));
