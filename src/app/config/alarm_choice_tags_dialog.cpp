@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,22 +41,13 @@ TAlarmChoiceTagsDialog::TAlarmChoiceTagsDialog(IPrompts& prompts, TfrmInternalTa
 void TAlarmChoiceTagsDialog::Build()
 {
     setWindowTitle(Text(Caption()));
-    m_pages = Named(new QTabWidget(this), "pgcTag");
+    const TEditorFrame frame = BuildEditorFrame(this);
+    m_pages = frame.Pages;
+    connect(frame.Ok, &QPushButton::clicked, this, &TAlarmChoiceTagsDialog::OkClicked);
     BuildConfigurationPage();
     BuildValuePage();
     BuildAlarmPage();
     BuildScalePage();
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = Named(buttons->addButton(QDialogButtonBox::Ok), "btnOk");
-    ok->setDefault(true);
-    QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TAlarmChoiceTagsDialog::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addWidget(buttons);
 
     ConnectControls();
     EditMode = false;

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,22 +54,13 @@ TfrmModbusTags::TfrmModbusTags(IPrompts& prompts, TfrmInternalTags& internalTags
     setObjectName(QStringLiteral("frmModbusTags"));
     setWindowTitle(Text(texts::kAddModbusTag));
 
-    m_pages = Named(new QTabWidget(this), "pgcTag");
+    const TEditorFrame frame = BuildEditorFrame(this);
+    m_pages = frame.Pages;
+    connect(frame.Ok, &QPushButton::clicked, this, &TfrmModbusTags::OkClicked);
     BuildConfigurationPage();
     BuildValuePage();
     BuildAlarmPage();
     BuildScalePage();
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = Named(buttons->addButton(QDialogButtonBox::Ok), "btnOk");
-    ok->setDefault(true);
-    QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmModbusTags::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addWidget(buttons);
 
     ConnectControls();
     m_editor = ModbusTagEditorForAdd();

@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +22,21 @@ namespace qvs::app::tag_pages {
 namespace t = texts::modbus_editor;
 
 using namespace widgets;
+
+TEditorFrame BuildEditorFrame(QDialog* dialog)
+{
+    TEditorFrame frame;
+    frame.Pages = Named(new QTabWidget(dialog), "pgcTag");
+    auto* buttons = new QDialogButtonBox(dialog);
+    frame.Ok = Named(buttons->addButton(QDialogButtonBox::Ok), "btnOk");
+    frame.Ok->setDefault(true);
+    QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(frame.Pages);
+    layout->addWidget(buttons);
+    return frame;
+}
 
 QLabel* BuddyLabel(QWidget* parent, const char* name, const char* text, QWidget* buddy)
 {

@@ -4,15 +4,24 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
 // What the tag editors of every flavour build alike: their pages (a titled group each), the
 // "Value" page (read-only and write limits) and the "Scale" page (scale and its factors).
 namespace qvs::app::tag_pages {
+
+// The editor's frame: its pages (empty) above OK, the default button, and Cancel, which rejects.
+struct TEditorFrame {
+    QTabWidget* Pages = nullptr;
+    QPushButton* Ok = nullptr;
+};
+TEditorFrame BuildEditorFrame(QDialog* dialog);
 
 // A caption named `name` for the field it stands before.
 QLabel* BuddyLabel(QWidget* parent, const char* name, const char* text, QWidget* buddy);
