@@ -36,6 +36,17 @@ run=(nice -n "${QVS_FUZZ_NICE:-19}" "$(realpath "$build/fuzz/$target")" -max_tot
 # Targets with a peer of their own (the FTP server) use loopback only: in a private network
 # namespace when one can be made.
 if unshare -n true 2>/dev/null; then
-  exec unshare -n bash -c 'ip link set lo up && exec "$@"' bash "${run[@]}"
+  run=(unshare -n bash -c 'ip link set lo up && exec "$@"' bash "${run[@]}")
+fi
+# With autogroup scheduling (most kernels) niceness only counts inside a session, and a run
+# would take a whole core from a build beside it: it gets a session of its own at the same
+# niceness. Ctrl+C and TERM still reach it.
+if [ "$(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null)" = 1 ]; then
+  setsid bash -c 'echo "$0" > /proc/self/autogroup 2>/dev/null; exec "$@"' "${QVS_FUZZ_NICE:-19}" "${run[@]}" &
+  child=$!
+  trap 'kill -INT "$child" 2>/dev/null' INT TERM
+  status=0
+  while kill -0 "$child" 2>/dev/null; do wait "$child" || status=$?; done
+  exit "$status"
 fi
 exec "${run[@]}"
