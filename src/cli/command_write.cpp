@@ -11,6 +11,8 @@
 #include "text_format.h"
 #include "transfer_report.h"
 
+#include <optional>
+
 namespace qvs::cli {
 namespace {
 
@@ -29,6 +31,29 @@ int Report(monitor::ScanCommand command, const ExchangeReply& reply, QTextStream
     return kExitOk;
 }
 
+// Parses the command line, opens the tag session and finds the tag named by the second
+// argument; the exit code when any of that fails.
+std::optional<int> OpenOnTag(QCommandLineParser& parser, const QStringList& arguments, qsizetype argumentCount,
+                             const char* usage, QTextStream& out, QTextStream& err, TagSession& session,
+                             int& index)
+{
+    AddTagSessionOptions(parser);
+    if (const auto exit = ParseArguments(parser, arguments, out, err))
+        return exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != argumentCount || !parser.isSet("password")) {
+        err << usage;
+        return kExitUsage;
+    }
+    if (const auto exit = OpenTagSession(parser, positional[0], session, err))
+        return exit;
+    const auto found = session.Find(positional[1], err);
+    if (!found)
+        return kExitRefused;
+    index = *found;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -41,21 +66,13 @@ int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     parser.addPositionalArgument("HOST", "The gateway's address (IP or IP:port).");
     parser.addPositionalArgument("TAG", "The tag's name or its index from 'qvsctl tags'.");
     parser.addPositionalArgument("VALUE", "The value to write.");
-    AddTagSessionOptions(parser);
-    if (const auto exit = ParseArguments(parser, arguments, out, err))
+    TagSession session;
+    int index = 0;
+    if (const auto exit = OpenOnTag(parser, arguments, 3, "usage: qvsctl write HOST TAG VALUE --password PW [--remote RHOST]\n",
+                                    out, err, session, index))
         return *exit;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 3 || !parser.isSet("password")) {
-        err << "usage: qvsctl write HOST TAG VALUE --password PW [--remote RHOST]\n";
-        return kExitUsage;
-    }
-    TagSession session;
-    if (const auto exit = OpenTagSession(parser, positional[0], session, err))
-        return *exit;
-    const auto index = session.Find(positional[1], err);
-    if (!index)
-        return kExitRefused;
-    const monitor::TagKind kind = session.Tags[static_cast<size_t>(*index)].Kind;
+    const monitor::TagKind kind = session.Tags[static_cast<size_t>(index)].Kind;
     monitor::TWriteValue value;
     try {
         value = monitor::ParseWriteValue(kind, positional[2].toStdString(), '.');
@@ -64,10 +81,10 @@ int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return kExitUsage;
     }
     const ExchangeReply reply = session.Exchange->ExchangeVia(
-        session.Device.IP, session.Device.RemoteHost, Endpoint::App, monitor::WriteRequest(*index, kind, value));
+        session.Device.IP, session.Device.RemoteHost, Endpoint::App, monitor::WriteRequest(index, kind, value));
     const int code = Report(monitor::ScanCommand::Write, reply, err);
     if (code == kExitOk)
-        out << CliLine(FormatText(texts::kTagWritten, {session.Tags[static_cast<size_t>(*index)].Name,
+        out << CliLine(FormatText(texts::kTagWritten, {session.Tags[static_cast<size_t>(index)].Name,
                                                        monitor::ShownWriteValue(kind, value, '.')}));
     return code;
 }
@@ -79,25 +96,16 @@ int RunAckCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     parser.addHelpOption();
     parser.addPositionalArgument("HOST", "The gateway's address (IP or IP:port).");
     parser.addPositionalArgument("TAG", "The tag's name or its index from 'qvsctl tags'.");
-    AddTagSessionOptions(parser);
-    if (const auto exit = ParseArguments(parser, arguments, out, err))
-        return *exit;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2 || !parser.isSet("password")) {
-        err << "usage: qvsctl ack HOST TAG --password PW [--remote RHOST]\n";
-        return kExitUsage;
-    }
     TagSession session;
-    if (const auto exit = OpenTagSession(parser, positional[0], session, err))
+    int index = 0;
+    if (const auto exit = OpenOnTag(parser, arguments, 2, "usage: qvsctl ack HOST TAG --password PW [--remote RHOST]\n",
+                                    out, err, session, index))
         return *exit;
-    const auto index = session.Find(positional[1], err);
-    if (!index)
-        return kExitRefused;
     const ExchangeReply reply = session.Exchange->ExchangeVia(session.Device.IP, session.Device.RemoteHost,
-                                                              Endpoint::App, monitor::AlarmAckRequest(*index));
+                                                              Endpoint::App, monitor::AlarmAckRequest(index));
     const int code = Report(monitor::ScanCommand::AlarmAck, reply, err);
     if (code == kExitOk)
-        out << CliLine(FormatText(texts::kAlarmAcknowledged, session.Tags[static_cast<size_t>(*index)].Name));
+        out << CliLine(FormatText(texts::kAlarmAcknowledged, session.Tags[static_cast<size_t>(index)].Name));
     return code;
 }
 
