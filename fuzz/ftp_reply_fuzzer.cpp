@@ -11,46 +11,73 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
 namespace {
 
-struct Server {
-    int Listener = -1;
-    int Port = 0;
-};
-
-const Server& LoopbackServer()
-{
-    static const Server server = [] {
-        Server s;
-        s.Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// The peer lives as long as the process: a thread per run spent most of the run's time in
+// creating and tearing down the thread and its sanitizer caches.
+class LoopbackPeer {
+public:
+    LoopbackPeer()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (s.Listener < 0 || ::bind(s.Listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(s.Listener, 8) != 0 ||
-            ::getsockname(s.Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 8) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             std::abort();
-        s.Port = ntohs(address.sin_port);
-        return s;
-    }();
-    return server;
-}
+        m_port = ntohs(address.sin_port);
+        std::thread([this] { Serve(); }).detach();
+    }
 
-}  // namespace
+    int Port() const { return m_port; }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
-    if (size < 1 || size > 65536) return 0;
-    const Server& server = LoopbackServer();
-    std::thread peer([&] {
-        const int fd = ::accept4(server.Listener, nullptr, nullptr, SOCK_CLOEXEC);
+    // Hands the replies to the peer; it sends them to the next connection and closes it.
+    void Offer(const uint8_t* data, std::size_t size)
+    {
+        std::lock_guard lock(m_mutex);
+        m_replies.assign(reinterpret_cast<const char*>(data), size);
+        m_offered = true;
+        m_changed.notify_all();
+    }
+
+    // Waits until the peer is done with the connection of this run.
+    void AwaitDone()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_offered; });
+    }
+
+private:
+    void Serve()
+    {
+        for (;;) {
+            std::string replies;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_offered; });
+                replies = m_replies;
+            }
+            ServeOne(replies);
+            std::lock_guard lock(m_mutex);
+            m_offered = false;
+            m_changed.notify_all();
+        }
+    }
+
+    void ServeOne(const std::string& replies)
+    {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
-        for (std::size_t written = 1; written < size;) {
-            const ssize_t n = ::send(fd, data + written, size - written, MSG_NOSIGNAL);
+        for (std::size_t written = 0; written < replies.size();) {
+            const ssize_t n = ::send(fd, replies.data() + written, replies.size() - written, MSG_NOSIGNAL);
             if (n <= 0) break;
             written += static_cast<std::size_t>(n);
         }
@@ -59,7 +86,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         while (::recv(fd, drain, sizeof drain, 0) > 0) {
         }
         ::close(fd);
-    });
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_replies;
+    bool m_offered = false;
+};
+
+LoopbackPeer& Peer()
+{
+    static LoopbackPeer* peer = new LoopbackPeer;  // never destroyed: its thread outlives main
+    return *peer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > 65536) return 0;
+    LoopbackPeer& peer = Peer();
+    peer.Offer(data + 1, size - 1);
 
     qvs::FtpSettings settings;
     settings.Host = "127.0.0.1";
@@ -72,9 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         settings.FirewallUser = "fw";
         settings.FirewallPassword = "fwpass";
     }
-    // Short waits: no data connection ever comes, and every reply is in before the first wait.
-    qvs::FtpClient client(100, 100);
-    if (client.Connect("127.0.0.1", server.Port) && client.LogOn(qvs::LogonSteps(settings)) &&
+    // Short waits: no data connection ever comes, and the peer sends every reply at once, so a
+    // reply that is not in after a few milliseconds never comes. Waiting for the data connection
+    // is most of a run's time: a longer read time-out makes the run slower, not deeper.
+    qvs::FtpClient client(100, 5);
+    if (client.Connect("127.0.0.1", peer.Port()) && client.LogOn(qvs::LogonSteps(settings)) &&
         client.SetBinary()) {
         std::string listing;
         if (client.List(listing)) (void)qvs::ListingSize(listing);
@@ -82,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     (void)client.Error();
     client.Quit();
     client.Close();
-    peer.join();
+    peer.AwaitDone();
     return 0;
 }
