@@ -30,6 +30,13 @@ std::string Str(const QString& text)
     return text.toStdString();
 }
 
+qvs::TDeviceData WithMac(const std::string& mac)
+{
+    qvs::TDeviceData device;
+    device.MAC = mac;
+    return device;
+}
+
 class ConnectTest : public SimWindowTest {
 protected:
     void ExpectVersionDialog(const QString& message, const QString& versionLine, bool closeButton)
@@ -379,14 +386,14 @@ TEST_F(ConnectTest, SearchOfTheDemoPlantListsEveryGateway)
     ASSERT_EQ(static_cast<int>(s_sim->Gateways().size()), rows.Count());
     for (int i = 1; i < rows.Count(); ++i)
         EXPECT_LE(rows.RowCells(i - 1)[DeviceListModel::ColDevice], rows.RowCells(i)[DeviceListModel::ColDevice]);
-    const int boiler = rows.DeviceIsListed(qvs::TDeviceData{.MAC = "00:60:35:0A:00:01"});
+    const int boiler = rows.DeviceIsListed(WithMac("00:60:35:0A:00:01"));
     ASSERT_GE(boiler, 0);
     EXPECT_EQ("Kavro-10-MB", rows.RowCells(boiler)[DeviceListModel::ColDevice]);
     EXPECT_EQ("boiler-room", rows.RowCells(boiler)[DeviceListModel::ColHost]);
     EXPECT_EQ("2.0.7-R", rows.RowCells(boiler)[DeviceListModel::ColVersion]);
     EXPECT_EQ("10.77.0.11", rows.RowCells(boiler)[DeviceListModel::ColIP]);
     EXPECT_EQ("1", rows.RowCells(boiler)[DeviceListModel::ColHasHostName]);
-    const int other = rows.DeviceIsListed(qvs::TDeviceData{.MAC = "00:60:35:0A:00:0A"});
+    const int other = rows.DeviceIsListed(WithMac("00:60:35:0A:00:0A"));
     ASSERT_GE(other, 0);
     EXPECT_EQ("Olvar-A", rows.RowCells(other)[DeviceListModel::ColDevice]);
     EXPECT_EQ("0", rows.RowCells(other)[DeviceListModel::ColIsKavro]);

@@ -554,8 +554,9 @@ protected:
                         shownBefore = fields();
                 });
                 QObject::connect(&monitor, &TfrmMonitor::tickFinished, &dialog, [&] {
-                    if (tick == faultyTick)
+                    if (tick == faultyTick) {
                         EXPECT_EQ(fields(), shownBefore) << "the faulty tick changed the fields";
+                    }
                 });
                 Click(dialog, "btnPlay");
                 auto* value = dialog.findChild<QLineEdit*>("txtValue");

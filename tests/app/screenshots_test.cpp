@@ -49,8 +49,9 @@ void Shoot(QWidget& widget, const QString& name, const QString& title = {})
 {
     widget.show();
     SavePicture(widget, name);
-    if (!title.isNull())
+    if (!title.isNull()) {
         EXPECT_EQ(widget.windowTitle(), title) << name.toStdString();
+    }
     ExpectCaptionsWhole(widget, name);
 }
 

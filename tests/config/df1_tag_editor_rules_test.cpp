@@ -91,7 +91,9 @@ TEST(DF1TagEditorValidation, FileNumbersFollowTheirFileType)
         if (c.fileType == 5) Set(e, AlarmChoiceControl::Type, kTypeFloat);
         const auto failure = ValidateDF1Tag(e.Fields, '.');
         EXPECT_EQ(failure ? failure->Message : "", c.message);
-        if (failure) EXPECT_EQ(failure->Field, "txtFileNumber");
+        if (failure) {
+            EXPECT_EQ(failure->Field, "txtFileNumber");
+        }
     }
 }
 
@@ -135,7 +137,9 @@ TEST(DF1TagEditorValidation, SerialChecksInTheirOrder)
         c.edit(e);
         const auto failure = ValidateDF1Tag(e.Fields, '.');
         EXPECT_EQ(failure ? failure->Message : "", c.message);
-        if (failure) EXPECT_EQ(failure->Field, c.field);
+        if (failure) {
+            EXPECT_EQ(failure->Field, c.field);
+        }
     }
 }
 

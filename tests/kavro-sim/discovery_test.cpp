@@ -92,7 +92,7 @@ TEST_F(DiscoveryTest, ConfigWithAnEmptyPasswordAndDhcpKeepsTheMacSecond)
 
 TEST_F(DiscoveryTest, ConfigForAnotherMacAndOtherDatagramsGetNoAnswer)
 {
-    for (const QByteArray datagram : {QByteArray("CONFIG(admin,AA-BB-CC-DD-EE-FF,10.0.0.5,255.0.0.0,10.0.0.1)"),
+    for (const QByteArray& datagram : {QByteArray("CONFIG(admin,AA-BB-CC-DD-EE-FF,10.0.0.5,255.0.0.0,10.0.0.1)"),
                                       QByteArray("NTM(1118,2.0.5,X,1.2.3.4,255.0.0.0,1.2.3.1,0)"),
                                       QByteArray(8192, 'j'), QByteArray()}) {
         EXPECT_TRUE(UdpAsk(sim.UdpPort(), datagram, 1, 300).empty()) << datagram.left(40).toStdString();

@@ -37,8 +37,9 @@ TEST_F(HttpFaults, EachReplyFaultShapesTheReply)
         const auto reply = Ask("GETADMIN();");
         ASSERT_TRUE(reply.Ok) << c.rule;
         EXPECT_EQ(reply.Status, c.status) << c.rule;
-        if (c.body)
+        if (c.body) {
             EXPECT_EQ(reply.Body, c.body) << c.rule;
+        }
         EXPECT_EQ(Ask("GETADMIN();").Body, "ADMIN(PWD=admin,);") << c.rule << " is one-shot";
     }
     Arm("http,GETADMIN,garbage");

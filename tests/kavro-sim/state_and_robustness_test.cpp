@@ -85,7 +85,7 @@ TEST_F(BadInput, MalformedHttpRequestsGetAnErrorStatus)
 
 TEST_F(BadInput, BodiesThatAreNoPacketGetANak)
 {
-    for (const QByteArray body : {QByteArray(), QByteArray("hello"), QByteArray("GETADMIN("), QByteArray("(X=1,);"),
+    for (const QByteArray& body : {QByteArray(), QByteArray("hello"), QByteArray("GETADMIN("), QByteArray("(X=1,);"),
                                   QByteArray("GETTAG(TAG=1);"), QByteArray("get admin();"),
                                   QByteArray(60000, '\xff'), QByteArray("GETTAG(TAG=99999999999,);")}) {
         const auto reply = HttpPost("127.0.0.1", Port(), "/admpost.cgi", body);
