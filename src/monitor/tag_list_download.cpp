@@ -81,6 +81,8 @@ TagListResult TTagListDownload::PoblateTagsList()
         result.Tags.push_back(*tag);
         m_observer.OnProgress(index + 1, total);
     }
+    // A stop pressed during the last tag still counts: the user asked for it.
+    result.Stopped = result.Stopped || (m_stop && m_stop->load());
     m_observer.OnStatus(result.Stopped ? texts::kDownloadStopped : texts::kDownloadDone);
     result.Ok = true;
     return result;

@@ -1,4 +1,5 @@
 // The dialogs on their own: texts, enable rules, validations, the options' write order.
+#include "common/typing_limit.h"
 #include "widget_pictures.h"
 #include "main/about_dialog.h"
 #include "app_fakes.h"
@@ -91,7 +92,7 @@ TEST_F(OptionsDialogTest, WithoutAFileEverythingIsOff)
     EXPECT_EQ(1, f.FTPMethod);
     EXPECT_TRUE(Checked("rdoFTPMethod1"));
     EXPECT_EQ("Send USER user@hostname", Str(Find<QRadioButton>(*m_dialog, "rdoFTPMethod1")->text()));
-    EXPECT_EQ(5, Find<QLineEdit>(*m_dialog, "txtHTTPPort")->maxLength());
+    EXPECT_EQ(5, TypingLimitOf(*Find<QLineEdit>(*m_dialog, "txtHTTPPort")));
     for (const char* name : {"txtHTTPServer", "txtHTTPPort", "chkHTTPAuth", "txtHTTPUser", "txtHTTPPassword",
                              "txtFTPServer", "rdoFTPMethod4", "chkFTPFirewall", "txtFTPUser"})
         EXPECT_FALSE(Enabled(name)) << name;
@@ -318,6 +319,42 @@ TEST(SmallDialogs, InfoMessageHasNoWindowButtons)
     EXPECT_EQ("Connecting...", Str(info.Text()));
     EXPECT_TRUE(info.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(TypingLimit, LimitsWhatIsTypedButHoldsWhatTheProgramShowsWhole)
+{
+    QLineEdit field;
+    LimitTyping(&field, 5);
+    field.show();
+    QTest::keyClicks(&field, "1234567");
+    EXPECT_EQ("12345", Str(field.text()));
+    field.clear();
+    field.insert("abcdefgh");  // a paste or drop too long for the field is refused whole
+    EXPECT_EQ("", Str(field.text()));
+    field.setText("12345");  // the first key typed after the program's text is held to the limit too
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, "6");
+    EXPECT_EQ("12345", Str(field.text()));
+
+    // A longer value from a file or a gateway stays whole and may be shortened, not lengthened.
+    field.setText("1234567890");
+    EXPECT_EQ("1234567890", Str(field.text()));
+    EXPECT_TRUE(field.hasAcceptableInput());
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, "1");
+    EXPECT_EQ("1234567890", Str(field.text()));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, "x");
+    EXPECT_EQ("123456789", Str(field.text()));
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_Delete);
+    EXPECT_EQ("23456789", Str(field.text()));
+    EXPECT_TRUE(field.hasAcceptableInput());
+    field.selectAll();
+    QTest::keyClicks(&field, "ab");
+    EXPECT_EQ("ab", Str(field.text()));
+    EXPECT_EQ(5, TypingLimitOf(field));
+    EXPECT_EQ(std::nullopt, TypingLimitOf(QLineEdit()));
 }
 
 }  // namespace

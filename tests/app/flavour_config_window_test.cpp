@@ -1,6 +1,7 @@
 // The Hostlink and DF1 documents and tag editors through the main window: what each window shows
 // differently from the Modbus one, the document checks in the flavour's order, the editors'
 // checks as the user meets them, and pictures of every page.
+#include "common/typing_limit.h"
 #include "config/config_documents.h"
 #include "config/df1_config_window.h"
 #include "config/hostlink_config_window.h"
@@ -133,8 +134,8 @@ TEST_F(FlavourWindowTest, HostlinkWindowShowsItsOwnControlsAndTexts)
     EXPECT_EQ(Items(Find<QComboBox>(*doc, "cboParity")), (QStringList{"None", "Odd", "Even"}));
     EXPECT_EQ(Find<QCheckBox>(*doc, "chkEMailEnable")->text(), "Enable relaying ");
     EXPECT_EQ(LabelOf(*doc, "txtEMailRetries"), "Retries (Times)");
-    EXPECT_EQ(Find<QLineEdit>(*doc, "txtPass1")->maxLength(), 49);
-    EXPECT_EQ(Find<QLineEdit>(*doc, "txtPass2")->maxLength(), 49);
+    EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(*doc, "txtPass1")), 49);
+    EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(*doc, "txtPass2")), 49);
     EXPECT_FALSE(Find(*doc, "txtEMailServer")->isEnabled());
     EXPECT_FALSE(Find(*doc, "chkAuth")->isEnabled());
     QTreeWidgetItem* header = Find<QTreeWidget>(*doc, "lstTags")->headerItem();
@@ -181,7 +182,7 @@ TEST_F(FlavourWindowTest, DF1WindowShowsItsOwnControlsAndChecksAuthenticationBef
     bool hint = false;
     for (QLabel* label : doc->findChildren<QLabel*>()) hint = hint || label->text() == "Sugested: 20 secs";
     EXPECT_TRUE(hint);
-    EXPECT_EQ(Find<QLineEdit>(*doc, "txtPass1")->maxLength(), 49);
+    EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(*doc, "txtPass1")), 49);
 
     ShowPage(*doc, 0);
     Choose(*doc, "cboParity", "Even");
@@ -217,8 +218,8 @@ TEST_F(FlavourWindowTest, HostlinkEditorRefusesWhatItsChecksRefuseAndShowsTheAdd
         EXPECT_EQ(Items(Find<QComboBox>(dialog, "cboHostlinkFunction")),
                   (QStringList{"IR", "SR", "LR", "HR", "TCPV", "DM"}));
         EXPECT_EQ(LabelOf(dialog, "txtUnitID"), "Hostlink Unit ID (Slave)");
-        EXPECT_EQ(Find<QLineEdit>(dialog, "txtUnitID")->maxLength(), 2);
-        EXPECT_EQ(Find<QLineEdit>(dialog, "txtAddress")->maxLength(), 4);
+        EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(dialog, "txtUnitID")), 2);
+        EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(dialog, "txtAddress")), 4);
         EXPECT_EQ(Find<QCheckBox>(dialog, "chkAlarmValue")->text(), "Alarm by Value (Integer and Floats)");
         EXPECT_EQ(Find<QCheckBox>(dialog, "chkAlarmEdge")->text(), "Alarm by edge (Digital)");
         EXPECT_EQ(Find<QCheckBox>(dialog, "chkSendEMail")->text(), "Send E-Mail on Alarm");

@@ -1,10 +1,12 @@
 // The tag monitor, its tag-list download and its write dialog, offscreen against kavro-sim.
+#include "common/typing_limit.h"
 #include "common/gateway_runner.h"
 #include "gateway_exchange.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
+#include "tag_values.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
 #include "widget_driving.h"
@@ -253,7 +255,7 @@ TEST_F(MonitorWindowTest, WriteRaisesTheAlarmAckAcknowledgesIt)
         EXPECT_EQ(dialog.findChild<QGroupBox*>("grpTag")->title(), "LEVEL");
         EXPECT_FALSE(dialog.findChild<QRadioButton*>("rdoOn")->isVisible());
         auto* edit = dialog.findChild<QLineEdit*>("txtNewValue");
-        EXPECT_EQ(edit->maxLength(), 12);
+        EXPECT_EQ(TypingLimitOf(*edit), 12);
         edit->clear();
         QTest::keyClicks(edit, "9x5.");
         EXPECT_EQ(edit->text(), "95");
@@ -341,6 +343,16 @@ TEST_F(MonitorWindowTest, WriteDialogFiltersKeysAndReportsConversionErrors)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Value().Integer, -12);
 
+    // A real longer than the 12 typed characters starts whole, and OK writes it unchanged.
+    for (const double real : {1.23456789e20, -1.23456789e-5, 0.00123456789}) {
+        dialog.SetTag("T", monitor::TagKind::Real, {false, 0, real});
+        dialog.show();
+        EXPECT_EQ(edit->text().toStdString(), monitor::ShownWriteValue(monitor::TagKind::Real, {false, 0, real}));
+        EXPECT_GT(edit->text().size(), 12);
+        Click(dialog, "btnOk");
+        EXPECT_EQ(dialog.Value().Real, real);
+    }
+
     dialog.SetTag("T", monitor::TagKind::Digital, {true, 0, 0});
     dialog.show();
     EXPECT_TRUE(dialog.findChild<QRadioButton*>("rdoOn")->isChecked());
@@ -369,9 +381,13 @@ TEST_F(MonitorWindowTest, AFailingTagFiveEndsTheDownloadWithTheTagsBefore)
 
 TEST_F(MonitorWindowTest, StopDuringTheDownloadClosesItWithTheTagsRead)
 {
+    ArmFault("http,GETTAGCOUNT,delay=300");
     ArmFault("http,GETTAG#2,delay=800");
     Prompts.ExpectDialog("TfrmGetTagConfig", [](QDialog& dialog) {
         auto* status = dialog.findChild<QLabel*>("lblStatus");
+        // Until the count is known the button still reads "Close".
+        EXPECT_EQ(status->text(), "Initializing Tag Configuration Download...");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("btnClose")->text(), "Close");
         EXPECT_TRUE(WaitFor([&] { return status->text() == "Getting Tag 1 of 6: LEVEL"; }));
         EXPECT_EQ(dialog.findChild<QPushButton*>("btnClose")->text(), "Stop");
         Click(dialog, "btnClose");

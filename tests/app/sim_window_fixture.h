@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/typing_limit.h"
 #include "loopback_client.h"
 #include "main_window_fixture.h"
 #include "sim_process.h"
@@ -69,7 +70,7 @@ protected:
         Prompts.ExpectDialog("frmPassword", [password, ok](QDialog& dialog) {
             auto* field = dialog.findChild<QLineEdit*>("txtPassword");
             EXPECT_TRUE(field->text().isEmpty());
-            EXPECT_EQ(20, field->maxLength());
+            EXPECT_EQ(20, TypingLimitOf(*field));
             EXPECT_EQ(QLineEdit::Password, field->echoMode());
             QTest::keyClicks(field, password);
             Click(dialog, ok ? "btnOk" : "btnCancel");

@@ -161,23 +161,30 @@ TEST(TagListDownload, FailuresGiveTheirMessageAndKeepWhatWasRead)
     }
 }
 
-TEST(TagListDownload, StopDuringTheSecondTagKeepsWhatWasRead)
+TEST(TagListDownload, StopDuringATagKeepsWhatWasReadAndSaysSo)
 {
-    ScriptExchange gateway(Tags(10));
-    std::atomic<bool> stop{false};
-    Recorder observer;
-    // The user presses Stop while tag 2 of 10 is on its way: the flag is up when its reply lands.
-    gateway.SetAnswer([&, tags = Tags(10)](const std::string& name, const TPacket& request) {
-        if (name == "GETTAG" && request.GetInteger("TAG", -1) == 1)
-            stop = true;
-        return tags(name, request);
-    });
-    const auto result = TTagListDownload(gateway, Device(), observer, &stop).PoblateTagsList();
-    EXPECT_TRUE(result.Ok);
-    EXPECT_TRUE(result.Stopped);
-    EXPECT_EQ(result.Tags.size(), 2u);
-    EXPECT_EQ(observer.Statuses.back(), "Download Stopped by user.");
-    EXPECT_EQ(gateway.Requests.size(), 3u);
+    // The user presses Stop while a tag of 10 is on its way: the flag is up when its reply lands.
+    // Pressed during the last tag, the list is whole but the stop is still reported.
+    const struct {
+        int pressedDuring;
+        size_t kept;
+    } cases[] = {{1, 2}, {9, 10}};
+    for (const auto& c : cases) {
+        ScriptExchange gateway(Tags(10));
+        std::atomic<bool> stop{false};
+        Recorder observer;
+        gateway.SetAnswer([&, tags = Tags(10)](const std::string& name, const TPacket& request) {
+            if (name == "GETTAG" && request.GetInteger("TAG", -1) == c.pressedDuring)
+                stop = true;
+            return tags(name, request);
+        });
+        const auto result = TTagListDownload(gateway, Device(), observer, &stop).PoblateTagsList();
+        EXPECT_TRUE(result.Ok) << c.pressedDuring;
+        EXPECT_TRUE(result.Stopped) << c.pressedDuring;
+        EXPECT_EQ(result.Tags.size(), c.kept) << c.pressedDuring;
+        EXPECT_EQ(observer.Statuses.back(), "Download Stopped by user.") << c.pressedDuring;
+        EXPECT_EQ(gateway.Requests.size(), c.kept + 1) << c.pressedDuring;
+    }
 }
 
 TEST(TagListDownload, ACountAbove128IsCutTo128)

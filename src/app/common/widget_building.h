@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/typing_limit.h"
 #include "tag_lists.h"
 
 #include <QComboBox>
@@ -32,10 +33,11 @@ inline QComboBox* List(QWidget* parent, const char* name, TextList items)
     return list;
 }
 
-inline QLineEdit* Field(QWidget* parent, const char* name, int maxLength = 32767)
+// A line edit; with a typing limit when `maxLength` is given (see LimitTyping).
+inline QLineEdit* Field(QWidget* parent, const char* name, int maxLength = 0)
 {
     auto* field = Named(new QLineEdit(parent), name);
-    field->setMaxLength(maxLength);
+    if (maxLength > 0) LimitTyping(field, maxLength);
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include "config/config_window_texts.h"
 #include "common/prompts.h"
 #include "text_checks.h"
+#include "common/typing_limit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,7 +22,7 @@ TfrmEmail::TfrmEmail(IPrompts& prompts, QWidget* parent) : QDialog(parent), m_pr
     setWindowTitle(QString::fromUtf8(texts::email_dialog::kCaption));
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("txtEMail"));
-    m_address->setMaxLength(50);
+    LimitTyping(m_address, 50);
     auto* label = new QLabel(QString::fromUtf8(texts::email_dialog::kLabel), this);
     label->setBuddy(m_address);
     auto* form = new QFormLayout;

@@ -6,6 +6,7 @@
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"
 #include "text_format.h"
+#include "common/typing_limit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -25,7 +26,7 @@ TfrmInputInteger::TfrmInputInteger(IPrompts& prompts, QWidget* parent)
     m_group = new QGroupBox(QString::fromUtf8(texts::kEnterValue), this);
     m_value = new QLineEdit(m_group);
     m_value->setObjectName(QStringLiteral("txtValue"));
-    m_value->setMaxLength(8);
+    LimitTyping(m_value, 8);
     TypedKeyFilter::Digits(this)->Attach(m_value);
     m_label = new QLabel(m_group);
     m_label->setObjectName(QStringLiteral("lblValue"));

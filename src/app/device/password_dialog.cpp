@@ -1,6 +1,7 @@
 #include "device/password_dialog.h"
 
 #include "common/widget_building.h"
+#include "common/typing_limit.h"
 
 #include "common/app_texts.h"
 
@@ -25,7 +26,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QDialog(parent)
     m_password = new QLineEdit(group);
     m_password->setObjectName("txtPassword");
     widgets::MaskWithStars(m_password);
-    m_password->setMaxLength(20);
+    LimitTyping(m_password, 20);
     label->setBuddy(m_password);
     auto* field = new QHBoxLayout;
     field->addWidget(label);

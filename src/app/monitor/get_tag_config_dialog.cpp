@@ -114,8 +114,9 @@ void TfrmGetTagConfig::FormShow()
 
 void TfrmGetTagConfig::PoblateTagsList()
 {
+    // The button becomes "Stop" once the count is known (the first progress); a press before
+    // that already counts as a stop.
     m_running = true;
-    m_btnClose->setText(Text(texts::kButtonStop));
     const unsigned opening = m_opening;
     auto stop = m_stop;
     const TDeviceData device = m_device;
@@ -159,6 +160,8 @@ void TfrmGetTagConfig::OnProgress(int position, int maximum)
 {
     m_prgProgress->setRange(0, maximum);
     m_prgProgress->setValue(position);
+    if (m_running)
+        m_btnClose->setText(Text(texts::kButtonStop));
 }
 
 void TfrmGetTagConfig::btnCloseClick()

@@ -1,6 +1,7 @@
 #include "monitor/write_value_dialog.h"
 
 #include "common/key_filters.h"
+#include "common/typing_limit.h"
 #include "common/prompts.h"
 #include "monitor_texts.h"
 #include "qprot_errors.h"
@@ -17,6 +18,8 @@ namespace qvs::app {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kTypedValueLength = 12;
 
 }  // namespace
 
@@ -35,7 +38,7 @@ TfrmWriteValue::TfrmWriteValue(IPrompts& prompts, QWidget* parent) : QDialog(par
     m_rdoOff->setObjectName("rdoOff");
     m_txtValue = new QLineEdit;
     m_txtValue->setObjectName("txtNewValue");
-    m_txtValue->setMaxLength(12);
+    LimitTyping(m_txtValue, kTypedValueLength);
     m_lblValue = new QLabel(Text(texts::kNewTagValue));
     m_lblValue->setObjectName("lblNewValue");
     m_lblValue->setBuddy(m_txtValue);

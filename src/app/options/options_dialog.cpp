@@ -2,6 +2,7 @@
 
 #include "common/label_greying.h"
 #include "common/widget_building.h"
+#include "common/typing_limit.h"
 
 #include "common/app_texts.h"
 #include "options/options_access.h"
@@ -56,7 +57,7 @@ TfrmOptions::TfrmOptions(IOptionsAccess& options, IPrompts& prompts, QWidget* pa
     m_httpEnabled = Check(httpGroup, "chkHTTPProxy", texts::kUseProxy);
     m_httpServer = Edit(httpGroup, "txtHTTPServer");
     m_httpPort = Edit(httpGroup, "txtHTTPPort");
-    m_httpPort->setMaxLength(5);
+    LimitTyping(m_httpPort, 5);
     m_httpAuth = Check(httpGroup, "chkHTTPAuth", texts::kUseBasicAuth);
     m_httpUser = Edit(httpGroup, "txtHTTPUser");
     m_httpPassword = Edit(httpGroup, "txtHTTPPassword", true);
@@ -78,7 +79,7 @@ TfrmOptions::TfrmOptions(IOptionsAccess& options, IPrompts& prompts, QWidget* pa
     m_ftpEnabled = Check(ftpGroup, "chkFTPProxy", texts::kUseProxy);
     m_ftpServer = Edit(ftpGroup, "txtFTPServer");
     m_ftpPort = Edit(ftpGroup, "txtFTPPort");
-    m_ftpPort->setMaxLength(5);
+    LimitTyping(m_ftpPort, 5);
     const char* methodCaptions[4] = {texts::kMethod1, texts::kMethod2, texts::kMethod3, texts::kMethod4};
     auto* methodGroup = new QButtonGroup(this);
     methodGroup->setExclusive(true);
