@@ -1,6 +1,7 @@
 // Device Properties from the main window's action, against kavro-sim's demo plant on loopback:
 // pages per kind of row, the reads of an opening, every button's packets on the sim's journal,
 // the UDP set-up of a device without an IP address, and pictures of the pages.
+#include "common/typing_limit.h"
 #include "common/app_texts.h"
 #include "common/edit_ip_addr.h"
 #include "device/properties_dialog.h"
@@ -206,9 +207,9 @@ TEST_F(PropertiesTest, OpeningFillsTheNetworkAndTheOtherPagesAreReadOnceWhenShow
         EXPECT_EQ(Find<QLineEdit>(dialog, "txtUsername")->text(), "operator");
         for (const char* name : {"txtUserPassword", "txtUserRetypePassword", "txtAdminPassword", "txtAdminRetypePassword"}) {
             EXPECT_EQ(Find<QLineEdit>(dialog, name)->echoMode(), QLineEdit::Password) << name;
-            EXPECT_EQ(Find<QLineEdit>(dialog, name)->maxLength(), 20) << name;
+            EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(dialog, name)), 20) << name;
         }
-        EXPECT_EQ(Find<QLineEdit>(dialog, "txtUsername")->maxLength(), 20);
+        EXPECT_EQ(TypingLimitOf(*Find<QLineEdit>(dialog, "txtUsername")), 20);
 
         // DHCP on disables the address fields with their labels, and the DNS fields.
         Tick(dialog, "chkEnableDHCP", true);
@@ -415,6 +416,27 @@ TEST_F(PropertiesTest, AMalformedAddressFromTheGatewayKeepsTheDialogClosed)
     ListRow(kLogGateway);
     Prompts.ExpectMessage(PromptKind::Error, "Leading zero not allowed. IPAddressString[010.77.0.11]");
     EXPECT_FALSE(Trigger());
+}
+
+TEST_F(PropertiesTest, NetworkDataThatDidNotReadIsLeftBlankAndOkSendsNothing)
+{
+    ListRow(kLogGateway);
+    EXPECT_TRUE(Open([&](TfrmProperties& dialog) { Click(dialog, "btnCancel"); }));
+    // The next opening's GETNET is refused; GETLOG answers, so the dialog opens without the
+    // network data read at the opening before.
+    ArmFault("http,GETNET,nak");
+    Prompts.ExpectMessage(PromptKind::Error, "Not Valid Response from Device.");
+    const qsizetype before = Requests(kLogGateway).size();
+    EXPECT_TRUE(Open([&](TfrmProperties& dialog) {
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtHostname")->text(), "");
+        EXPECT_FALSE(Find<QCheckBox>(dialog, "chkEnableDHCP")->isChecked());
+        for (const char* name : {"txtIPAddress", "txtNetmask", "txtGateway", "txtFstDns", "txtSndDns"})
+            EXPECT_EQ(Address(dialog, name), "") << name;
+        Prompts.ExpectMessage(PromptKind::Error, "IPAddress must include 4 pieces of length 1..3. IPAddressString[]");
+        Press(dialog, "btnOk");
+        Click(dialog, "btnCancel");
+    }));
+    EXPECT_EQ(Since(kLogGateway, before), (Bodies{"GETNET();", "GETLOG();"}));
 }
 
 TEST_F(PropertiesTest, NoAnswerAtAllKeepsTheDialogClosed)

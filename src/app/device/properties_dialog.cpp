@@ -333,6 +333,9 @@ void TfrmProperties::Initialize(const TDeviceData& row, std::function<void(bool)
     if (m_full) {
         m_txtHostname->setEnabled(true);
         m_hasHostName = true;
+        // Left blank until GETNET answers: a gateway whose network data did not read must not be
+        // shown, nor sent back on OK, the network data of the gateway opened before it.
+        ShowNetwork(TKavroNetwork{.HostName = {}, .DHCP = false, .IP = {}, .Netmask = {}, .Gateway = {}, .FstDns = {}, .SndDns = {}});
         GetKavroNetwork([this, finish](bool ok) {
             UpdateNetworkEnables();
             finish(ok);
