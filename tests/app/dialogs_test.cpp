@@ -1,11 +1,11 @@
 // The dialogs on their own: texts, enable rules, validations, the options' write order.
-#include "common/typing_limit.h"
 #include "widget_pictures.h"
 #include "main/about_dialog.h"
 #include "app_fakes.h"
 #include "common/app_texts.h"
 #include "common/qt_prompts.h"
 #include "common/info_message.h"
+#include "common/typing_limit.h"
 #include "device/no_feature_dialog.h"
 #include "options/options_access.h"
 #include "options/options_dialog.h"

@@ -1,14 +1,14 @@
 // The tag monitor, its tag-list download and its write dialog, offscreen against kavro-sim.
-#include "common/typing_limit.h"
 #include "common/gateway_runner.h"
+#include "common/typing_limit.h"
 #include "gateway_exchange.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
-#include "tag_values.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
+#include "tag_values.h"
 #include "widget_driving.h"
 #include "widget_pictures.h"
 

@@ -1,9 +1,9 @@
 // Device Properties from the main window's action, against kavro-sim's demo plant on loopback:
 // pages per kind of row, the reads of an opening, every button's packets on the sim's journal,
 // the UDP set-up of a device without an IP address, and pictures of the pages.
-#include "common/typing_limit.h"
 #include "common/app_texts.h"
 #include "common/edit_ip_addr.h"
+#include "common/typing_limit.h"
 #include "device/properties_dialog.h"
 #include "sim_window_fixture.h"
 #include "widget_driving.h"
