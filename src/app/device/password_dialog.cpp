@@ -1,7 +1,7 @@
 #include "device/password_dialog.h"
 
-#include "common/widget_building.h"
 #include "common/typing_limit.h"
+#include "common/widget_building.h"
 
 #include "common/app_texts.h"
 

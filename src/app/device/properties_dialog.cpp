@@ -335,7 +335,7 @@ void TfrmProperties::Initialize(const TDeviceData& row, std::function<void(bool)
         m_hasHostName = true;
         // Left blank until GETNET answers: a gateway whose network data did not read must not be
         // shown, nor sent back on OK, the network data of the gateway opened before it.
-        ShowNetwork(TKavroNetwork{.HostName = {}, .DHCP = false, .IP = {}, .Netmask = {}, .Gateway = {}, .FstDns = {}, .SndDns = {}});
+        ClearNetwork();
         GetKavroNetwork([this, finish](bool ok) {
             UpdateNetworkEnables();
             finish(ok);
@@ -381,6 +381,14 @@ void TfrmProperties::GetKavroNetwork(std::function<void(bool)> done)
                 ShowLog(*read.Log);
             done(read.Ok());
         });
+}
+
+void TfrmProperties::ClearNetwork()
+{
+    m_txtHostname->clear();
+    for (TEditIPAddr* field : {m_txtIPAddress, m_txtNetmask, m_txtGateway, m_txtFstDns, m_txtSndDns})
+        field->SetText({});
+    m_chkEnableDHCP->setChecked(false);
 }
 
 std::optional<QString> TfrmProperties::ShowNetwork(const TKavroNetwork& network)

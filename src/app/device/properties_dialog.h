@@ -79,6 +79,7 @@ private:
 
     void GetKavroNetwork(std::function<void(bool)> done);
     // The network read into the fields; the format error of a malformed address, or nothing.
+    void ClearNetwork();
     std::optional<QString> ShowNetwork(const TKavroNetwork& network);
     void ShowLog(const TKavroLog& log);
     void PageShown(int index);

@@ -1,8 +1,8 @@
 #include "monitor/write_value_dialog.h"
 
 #include "common/key_filters.h"
-#include "common/typing_limit.h"
 #include "common/prompts.h"
+#include "common/typing_limit.h"
 #include "monitor_texts.h"
 #include "qprot_errors.h"
 

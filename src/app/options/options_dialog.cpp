@@ -1,8 +1,8 @@
 #include "options/options_dialog.h"
 
 #include "common/label_greying.h"
-#include "common/widget_building.h"
 #include "common/typing_limit.h"
+#include "common/widget_building.h"
 
 #include "common/app_texts.h"
 #include "options/options_access.h"
