@@ -16,19 +16,23 @@
 namespace qvs::cli {
 namespace {
 
-// The exit code of an answered or unanswered WRITE or ALARMACK, with the monitor's message.
+// The exit code of a WRITE or ALARMACK: only "ACK" is success. A NAK says the monitor's
+// message with the gateway's reason; any other reply is no valid answer; no answer at all
+// says the monitor's message for it, or (where the window stays silent) the exchange's.
 int Report(monitor::ScanCommand command, const ExchangeReply& reply, QTextStream& err)
 {
+    if (reply.Ok && reply.Reply.IsName("ACK"))
+        return kExitOk;
     if (const auto message = monitor::ScanMessage(command, reply)) {
         err << CliLine(*message);
         return reply.Ok ? kExitRefused : kExitNoResponse;
     }
     if (!reply.Ok) {
-        // The window stays silent here; a script needs to know.
         err << CliLine(qvs::texts::kNoResponse);
         return kExitNoResponse;
     }
-    return kExitOk;
+    err << CliLine(qvs::texts::kNotValidResponse);
+    return kExitRefused;
 }
 
 // Parses the command line, opens the tag session and finds the tag named by the second

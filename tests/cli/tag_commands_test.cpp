@@ -183,7 +183,9 @@ TEST_F(Fixture, WriteSticksRaisesTheAlarmAndAckAcknowledgesIt)
 
 TEST_F(Fixture, RefusalsAndFailuresOfWriteAndAck)
 {
-    Start({"http,ALARMACK,close,lasting,gw=00:60:35:0A:00:05", "http,WRITE,close,lasting,gw=00:60:35:0A:00:05"});
+    Start({"http,ALARMACK,close,lasting,gw=00:60:35:0A:00:05", "http,WRITE,close,lasting,gw=00:60:35:0A:00:05",
+           "http,WRITE,garbage,lasting,gw=00:60:35:0A:00:03", "http,ALARMACK,name=FOO,lasting,gw=00:60:35:0A:00:03",
+           "http,WRITE#3,name=FOO,gw=00:60:35:0A:00:01"});
     const struct {
         bool ack;
         QString mac;
@@ -204,6 +206,10 @@ TEST_F(Fixture, RefusalsAndFailuresOfWriteAndAck)
         {true, test::kDF1Mac, {"F8_1"}, kExitNoResponse, "Alarm acknowledge error.\n"},
         {false, test::kDF1Mac, {"N7_0", "5"}, kExitNoResponse,
          "No Response from Device. Check the connection and try again.\n"},
+        // Only ACK is success: a reply that is no packet, or one of another name, is no answer to trust.
+        {false, test::kHostlinkMac, {"DM100", "7"}, kExitRefused, "Not Valid Response from Device.\n"},
+        {true, test::kHostlinkMac, {"HR5BIT3"}, kExitRefused, "Not Valid Response from Device.\n"},
+        {false, test::kModbusLogMac, {"LEVEL", "7"}, kExitRefused, "Not Valid Response from Device.\n"},
     };
     for (const auto& c : cases) {
         const QStringList args = QStringList{Host(c.mac)} + c.args + QStringList{"--password", "admin"};
