@@ -13,6 +13,10 @@ namespace qvs::cli {
 std::optional<int> ParseArguments(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
                                   QTextStream& err);
 
+// The decimal point of the numbers qvsctl reads from its arguments and prints: the same under
+// every locale, so that scripts can rely on it.
+inline constexpr char kDecimalPoint = '.';
+
 // The --decimal-separator CHAR of the commands that read kvr files.
 void AddDecimalSeparatorOption(QCommandLineParser& parser);
 // Its value, the locale's without it; nothing (with a message on err) for a value that is not

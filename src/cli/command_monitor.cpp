@@ -105,7 +105,7 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
             const ExchangeReply reply = session.Exchange->ExchangeVia(
                 session.Device.IP, session.Device.RemoteHost, Endpoint::App, monitor::ReadRequest(index));
             anyAnswer = anyAnswer || reply.Ok;
-            const auto reading = reply.Ok ? monitor::ReadValues(reply.Reply, tag.Kind) : std::nullopt;
+            const auto reading = reply.Ok ? monitor::ReadValues(reply.Reply, tag.Kind, kDecimalPoint) : std::nullopt;
             monitor::TRecordRow row{QDateTime::currentDateTime(), tag.Name, {}, qvs::texts::kCsvNoReading, {}};
             if (reading) {
                 row.Value = reading->Value;

@@ -103,7 +103,7 @@ int RunLs(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     for (const TSiteSubHeader& entry : site->Entries())
         out << QString("%1 %2\n").arg(QString::fromStdString(entry.FileName), -16).arg(entry.FileSize, 8);
-    const TSiteInformation info = SiteInformation(*site);
+    const TSiteInformation info = SiteInformation(*site, kDecimalPoint);
     out << qvs::texts::kTotalFiles << ": " << QString::fromStdString(info.TotalFiles) << "\n"
         << qvs::texts::kRequiredSize << ": " << QString::fromStdString(info.RequiredSize) << "\n"
         << qvs::texts::kBytesLeft << ": " << QString::fromStdString(info.BytesLeft) << "\n"

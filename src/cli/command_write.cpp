@@ -79,7 +79,7 @@ int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const monitor::TagKind kind = session.Tags[static_cast<size_t>(index)].Kind;
     monitor::TWriteValue value;
     try {
-        value = monitor::ParseWriteValue(kind, positional[2].toStdString(), '.');
+        value = monitor::ParseWriteValue(kind, positional[2].toStdString(), kDecimalPoint);
     } catch (const ConversionError& error) {
         err << CliLine(error.what());
         return kExitUsage;
@@ -89,7 +89,7 @@ int RunWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const int code = Report(monitor::ScanCommand::Write, reply, err);
     if (code == kExitOk)
         out << CliLine(FormatText(texts::kTagWritten, {session.Tags[static_cast<size_t>(index)].Name,
-                                                       monitor::ShownWriteValue(kind, value, '.')}));
+                                                       monitor::ShownWriteValue(kind, value, kDecimalPoint)}));
     return code;
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <set>
 
@@ -13,11 +13,12 @@ namespace qvs {
 
 namespace {
 
+// "%.2f" with the given separator; to_chars, unlike printf, ignores the process locale.
 std::string Percent(double value, char separator)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string shown(text);
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string shown(text, written.ptr);
     for (char& c : shown)
         if (c == '.') c = separator;
     return shown;

@@ -1,5 +1,6 @@
 #include "cli_exit_codes.h"
 #include "command_site.h"
+#include "comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,13 @@ TEST_F(SiteCommand, LsShowsFilesAndCapacity)
                         "Required Size: 383 bytes (0.02%)\n"
                         "Bytes Left: 1572481 bytes\n"
                         "Maximum Site Size: 1572864 bytes\n");
+
+    {
+        const test::CommaNumericLocale comma;
+        ASSERT_TRUE(comma.Active()) << comma.Error().toStdString();
+        EXPECT_TRUE(RunSite({"ls", site}).out.contains("Required Size: 383 bytes (0.02%)\n"))
+            << "a point, whatever the locale";
+    }
 
     const CliRun json = RunSite({"ls", site, "--json"});
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();

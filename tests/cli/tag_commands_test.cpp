@@ -4,6 +4,7 @@
 #include "command_tags.h"
 #include "command_write.h"
 
+#include "comma_locale.h"
 #include "sim_test_helpers.h"
 
 #include <QFile>
@@ -216,6 +217,35 @@ TEST_F(Fixture, RefusalsAndFailuresOfWriteAndAck)
         const auto run = c.ack ? Ack(args) : Write(args);
         EXPECT_EQ(run.code, c.code) << args.join(' ').toStdString();
         EXPECT_EQ(run.err, c.err) << args.join(' ').toStdString();
+    }
+}
+
+// Scripts read and give numbers with ".", whatever the locale says.
+TEST_F(Fixture, NumbersUseAPointUnderACommaLocale)
+{
+    Start();
+    {
+        const test::CommaNumericLocale comma;
+        ASSERT_TRUE(comma.Active()) << comma.Error().toStdString();
+        const auto written = Write({Host(), "TEMP", "12.5", "--password", "admin"});
+        EXPECT_EQ(written.code, kExitOk) << written.err.toStdString();
+        EXPECT_EQ(written.out, "TEMP: 12.5 written.\n");
+        const auto comma5 = Write({Host(), "TEMP", "12,5", "--password", "admin"});
+        EXPECT_EQ(comma5.code, kExitUsage);
+        EXPECT_EQ(comma5.err, "'12,5' is not a valid floating point value\n");
+        const auto read = Monitor({Host(), "TEMP", "--password", "admin", "--count", "1"});
+        ASSERT_EQ(read.code, kExitOk) << read.err.toStdString();
+        EXPECT_TRUE(read.out.section('\n', 0, 0).contains("  TEMP  12.5  Reading")) << read.out.toStdString();
+
+        // The program itself takes its locale from the environment.
+        QProcess qvsctl;
+        qvsctl.setProcessEnvironment(comma.Environment());
+        qvsctl.start(qEnvironmentVariable("QVS_BINARY_DIR") + "/src/cli/qvsctl",
+                     {"monitor", Host(), "TEMP", "--password", "admin", "--count", "1"});
+        ASSERT_TRUE(qvsctl.waitForFinished(20000));
+        const QString out = QString::fromUtf8(qvsctl.readAllStandardOutput());
+        EXPECT_EQ(qvsctl.exitCode(), kExitOk) << qvsctl.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.section('\n', 0, 0).contains("  TEMP  12.5  Reading")) << out.toStdString();
     }
 }
 
