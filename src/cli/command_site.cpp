@@ -102,7 +102,8 @@ int RunLs(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return kExitOk;
     }
     for (const TSiteSubHeader& entry : site->Entries())
-        out << QString("%1 %2\n").arg(QString::fromStdString(entry.FileName), -16).arg(entry.FileSize, 8);
+        out << QString::fromStdString(entry.FileName).leftJustified(16) << ' '
+            << QString::number(entry.FileSize).rightJustified(8) << '\n';
     const TSiteInformation info = SiteInformation(*site, kDecimalPoint);
     out << qvs::texts::kTotalFiles << ": " << QString::fromStdString(info.TotalFiles) << "\n"
         << qvs::texts::kRequiredSize << ": " << QString::fromStdString(info.RequiredSize) << "\n"

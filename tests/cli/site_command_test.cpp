@@ -101,6 +101,19 @@ TEST_F(SiteCommand, LsShowsFilesAndCapacity)
     EXPECT_EQ(object["Files"].toArray()[1].toObject()["Size"].toInt(), 300);
 }
 
+// Names are printed as they are, whatever placeholders of a format they hold.
+TEST_F(SiteCommand, LsPrintsNamesHoldingPercentSignsAsTheyAre)
+{
+    const QString site = Path("pct.kwp");
+    ASSERT_EQ(RunSite({"new", site}).code, kExitOk);
+    ASSERT_EQ(RunSite({"add", site, Write("a%1.htm", "12"), Write("%2%1", "3")}).code, kExitOk);
+    const CliRun text = RunSite({"ls", site});
+    EXPECT_EQ(text.code, kExitOk);
+    EXPECT_TRUE(text.out.startsWith("a%1.htm                 2\n"
+                                    "%2%1                    1\n"))
+        << text.out.toStdString();
+}
+
 TEST_F(SiteCommand, AddIsAllOrNothingWithTheDocumentsMessages)
 {
     const QString site = Package();
