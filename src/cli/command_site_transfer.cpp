@@ -8,7 +8,9 @@
 #include "ftp_site_transfer.h"
 #include "ftp_texts.h"
 #include "gateway_check.h"
+#include "kavro_site.h"
 #include "qvs_options.h"
+#include "site_texts.h"
 #include "text_format.h"
 #include "transfer_progress.h"
 #include "transfer_report.h"
@@ -252,6 +254,9 @@ int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         return kExitRefused;
     }
     out << CliLine(FormatText(texts::kSiteWrittenBytes, {path.toStdString(), std::to_string(package.size())}));
+    // Kept as received all the same, as the window keeps it.
+    if (const auto odd = SiteDamage(package))
+        err << CliLine(FormatText(qvs::texts::kReceivedSiteDamaged, *odd));
     return kExitOk;
 }
 

@@ -39,43 +39,49 @@ void Append32(std::string& out, std::uint32_t value)
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
-// The parts of a package that follows the layout.
+// The parts of a package, as far as they lie inside its bytes.
 struct Parsed {
     std::vector<TSiteSubHeader> Entries;
     std::vector<std::size_t> BlockOffsets;  // relative to the data area
     std::size_t DataStart = TKavroSite::kHeaderSize;
     std::uint32_t TotalSize = 0;
+    std::vector<std::string> Oddities;      // what does not follow the layout, in reading order
 };
 
-// Walks the package checking every offset against its length before reading there.
-std::optional<std::string> Parse(std::string_view bytes, Parsed& parsed)
+// Walks the package checking every offset against its length before reading there. Lists the
+// files whose entries and data blocks lie wholly inside the bytes, up to the first one that does
+// not, and notes everything that departs from the layout.
+void Parse(std::string_view bytes, Parsed& parsed)
 {
+    auto& odd = parsed.Oddities;
     const std::size_t length = bytes.size();
     if (length < TKavroSite::kHeaderSize)
-        return FormatText(texts::kDamageShort, Number(static_cast<std::int64_t>(length)));
+        return odd.push_back(FormatText(texts::kDamageShort, Number(static_cast<std::int64_t>(length))));
     const std::uint16_t version = Read16(bytes, 0);
-    if (version != 1) return FormatText(texts::kDamageVersion, Number(version));
+    if (version != 1) return odd.push_back(FormatText(texts::kDamageVersion, Number(version)));
     const auto count = static_cast<std::int16_t>(Read16(bytes, 2));
-    if (count < 0) return FormatText(texts::kDamageNegativeCount, Number(count));
+    if (count < 0) return odd.push_back(FormatText(texts::kDamageNegativeCount, Number(count)));
     parsed.TotalSize = Read32(bytes, 4);
     if (count == 0) {
-        if (length != TKavroSite::kHeaderSize)
-            return FormatText(texts::kDamageEmptyWithData,
-                              Number(static_cast<std::int64_t>(length - TKavroSite::kHeaderSize)));
         // The empty package as written (34) or with its true length.
         if (parsed.TotalSize != TKavroSite::kEmptyTotalSize && parsed.TotalSize != length)
-            return FormatText(texts::kDamageTotalSize, {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))});
-        return std::nullopt;
+            odd.push_back(FormatText(texts::kDamageTotalSize, {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))}));
+        if (length != TKavroSite::kHeaderSize)
+            odd.push_back(FormatText(texts::kDamageEmptyWithData,
+                                     Number(static_cast<std::int64_t>(length - TKavroSite::kHeaderSize))));
+        return;
     }
     if (parsed.TotalSize != length)
-        return FormatText(texts::kDamageTotalSize,
-                          {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))});
+        odd.push_back(FormatText(texts::kDamageTotalSize,
+                                 {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))}));
 
     const auto n = static_cast<std::size_t>(count);
     parsed.DataStart = TKavroSite::kHeaderSize + TKavroSite::kEntrySize * n;
-    if (parsed.DataStart > length)
-        return FormatText(texts::kDamageEntriesPastEnd,
-                          {Number(count), Number(static_cast<std::int64_t>(length))});
+    if (parsed.DataStart > length) {
+        parsed.DataStart = TKavroSite::kHeaderSize;
+        return odd.push_back(FormatText(texts::kDamageEntriesPastEnd,
+                                        {Number(count), Number(static_cast<std::int64_t>(length))}));
+    }
 
     parsed.Entries.reserve(n);
     parsed.BlockOffsets.reserve(n);
@@ -85,19 +91,26 @@ std::optional<std::string> Parse(std::string_view bytes, Parsed& parsed)
         const std::string_view field = bytes.substr(at, TKavroSite::kNameFieldSize);
         const std::size_t end = field.find('\0');
         if (end == std::string_view::npos)
-            return FormatText(texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1)));
-        if (end == 0) return FormatText(texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1)));
+            return odd.push_back(FormatText(texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1))));
+        if (end == 0) return odd.push_back(FormatText(texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1))));
         TSiteSubHeader entry{std::string(field.substr(0, end)), Read32(bytes, at + 20), Read16(bytes, at + 24)};
         // block <= length holds here, so neither subtraction wraps.
         if (length - block < 4 || length - block - 4 < entry.FileSize)
-            return FormatText(texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)});
+            return odd.push_back(FormatText(texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)}));
         parsed.BlockOffsets.push_back(block - parsed.DataStart);
         block += 4 + static_cast<std::size_t>(entry.FileSize);
         parsed.Entries.push_back(std::move(entry));
     }
     if (block != length)
-        return FormatText(texts::kDamageTrailingBytes, Number(static_cast<std::int64_t>(length - block)));
-    return std::nullopt;
+        odd.push_back(FormatText(texts::kDamageTrailingBytes, Number(static_cast<std::int64_t>(length - block))));
+}
+
+std::optional<std::string> Oddities(const Parsed& parsed)
+{
+    if (parsed.Oddities.empty()) return std::nullopt;
+    std::string joined;
+    for (const std::string& odd : parsed.Oddities) joined += (joined.empty() ? "" : "; ") + odd;
+    return joined;
 }
 
 // The recognition rule on a package's header and length: Version 1 and TotalSize equal to the
@@ -136,6 +149,7 @@ void TKavroSite::Clear()
     m_emptyTotalSize = kEmptyTotalSize;
     m_damage.clear();
     m_damagedBytes.clear();
+    m_damagedDataStart = kHeaderSize;
 }
 
 TSiteResult TKavroSite::Create(const std::string& fileName)
@@ -153,13 +167,15 @@ void TKavroSite::LoadFromStream(std::string_view bytes)
 {
     Clear();
     Parsed parsed;
-    if (auto damage = Parse(bytes, parsed)) {
-        m_damage = std::move(*damage);
-        m_damagedBytes.assign(bytes);
-        return;
-    }
+    Parse(bytes, parsed);
     m_entries = std::move(parsed.Entries);
     m_blockOffsets = std::move(parsed.BlockOffsets);
+    if (auto damage = Oddities(parsed)) {
+        m_damage = std::move(*damage);
+        m_damagedBytes.assign(bytes);
+        m_damagedDataStart = parsed.DataStart;
+        return;
+    }
     m_entryBytes.assign(bytes.substr(kHeaderSize, parsed.DataStart - kHeaderSize));
     m_data.assign(bytes.substr(parsed.DataStart));
     if (m_entries.empty()) m_emptyTotalSize = parsed.TotalSize;
@@ -190,7 +206,9 @@ std::optional<std::string> TKavroSite::FileData(std::string_view name) const
 {
     const std::size_t i = IndexOf(name);
     if (i == m_entries.size()) return std::nullopt;
-    return m_data.substr(m_blockOffsets[i] + 4, m_entries[i].FileSize);
+    const std::string_view data =
+        IsDamaged() ? std::string_view(m_damagedBytes).substr(m_damagedDataStart) : std::string_view(m_data);
+    return std::string(data.substr(m_blockOffsets[i] + 4, m_entries[i].FileSize));
 }
 
 TSiteResult TKavroSite::Add(const std::string& path)
@@ -224,10 +242,11 @@ TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
     return {};
 }
 
-void TKavroSite::Remove(std::string_view name)
+TSiteResult TKavroSite::Remove(std::string_view name)
 {
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
     const std::size_t i = IndexOf(name);
-    if (i == m_entries.size()) return;
+    if (i == m_entries.size()) return {};
     const std::size_t blockSize = 4 + static_cast<std::size_t>(m_entries[i].FileSize);
     m_entryBytes.erase(kEntrySize * i, kEntrySize);
     m_data.erase(m_blockOffsets[i], blockSize);
@@ -235,6 +254,7 @@ void TKavroSite::Remove(std::string_view name)
     m_blockOffsets.erase(m_blockOffsets.begin() + static_cast<std::ptrdiff_t>(i));
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
     if (m_entries.empty()) m_emptyTotalSize = kEmptyTotalSize;
+    return {};
 }
 
 TSiteResult TKavroSite::Extract(std::string_view name, const std::string& destination) const
@@ -269,7 +289,8 @@ TSiteResult TKavroSite::SaveToFile(const FileWriteFunction& write) const
 std::optional<std::string> SiteDamage(std::string_view bytes)
 {
     Parsed parsed;
-    return Parse(bytes, parsed);
+    Parse(bytes, parsed);
+    return Oddities(parsed);
 }
 
 bool IsSiteBytes(std::string_view bytes)

@@ -39,10 +39,12 @@ struct TSiteResult {
 // (padding after a name, Reserved values), so saving an unchanged package writes it back
 // byte for byte.
 //
-// A package whose bytes do not follow the layout (entries past the end, a size running past the
-// data, a name without its zero byte, ...) is damaged: it is held and its bytes given back
-// unchanged, but it shows no files and refuses to be changed; Damage() tells why. Nothing is ever
-// read outside the bytes held.
+// A package whose bytes do not follow the layout (a TotalSize other than its length, bytes after
+// the last block, entries past the end, a size running past the data, a name without its zero
+// byte, ...) is damaged: it is held and its bytes given back unchanged, it lists the files whose
+// entries and data blocks lie inside its bytes (up to the first that does not), and it refuses
+// to be changed; Damage() tells what is odd. Nothing is ever read outside the bytes held.
+
 class TKavroSite {
 public:
     static constexpr std::int64_t MaxSiteSize = 1572864;
@@ -85,8 +87,9 @@ public:
     TSiteResult Add(const std::string& path);
     // Appends a file given by name and content.
     TSiteResult AddData(std::string_view name, std::string_view bytes);
-    // Removes the first file of that name; nothing happens when there is none.
-    void Remove(std::string_view name);
+    // Removes the first file of that name; nothing happens when there is none. A damaged
+    // package refuses.
+    TSiteResult Remove(std::string_view name);
     // Writes the named file's bytes to `destination`, replacing any file there; nothing happens
     // when no entry has the name.
     TSiteResult Extract(std::string_view name, const std::string& destination) const;
@@ -112,6 +115,7 @@ private:
     std::uint32_t m_emptyTotalSize = kEmptyTotalSize;  // TotalSize written while there is no file
     std::string m_damage;
     std::string m_damagedBytes;  // the whole package while it is damaged
+    std::size_t m_damagedDataStart = kHeaderSize;  // where its data area starts in m_damagedBytes
 };
 
 // The structure check of a package: nothing when `bytes` follow the layout (and so also pass

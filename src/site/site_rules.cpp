@@ -99,6 +99,7 @@ TSiteInformation SiteInformation(const TKavroSite& site, char separator)
     info.TotalFiles = std::to_string(site.Count()) + texts::kFilesSuffix;
     // Half-way values go to the even neighbour, as the original's rounding did.
     info.Percent = static_cast<int>(std::nearbyint(std::min(share, 100.0)));
+    if (site.IsDamaged()) info.Note = FormatText(texts::kSiteOddNote, site.Damage());
     return info;
 }
 

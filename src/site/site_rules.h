@@ -52,6 +52,7 @@ struct TSiteInformation {
     std::string BytesLeft;        // "1572726 bytes"
     std::string TotalFiles;       // "1 file(s)"
     int Percent = 0;              // the bar, 0 to 100
+    std::string Note;             // what is odd about a damaged package; empty when it is sound
 };
 
 TSiteInformation SiteInformation(const TKavroSite& site, char separator = SystemDecimalSeparator());

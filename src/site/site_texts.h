@@ -43,6 +43,9 @@ inline constexpr const char* kNotRegularFile = "Not a regular file";
 inline constexpr const char* kSiteDamaged = "The Kavro Web Site \"%s\" is damaged: %s.";
 inline constexpr const char* kReceivedSiteDamaged = "The Web Site received from Kavro is damaged: %s.";
 inline constexpr const char* kSiteDamagedNoChange = "The Kavro Web Site is damaged and cannot be changed: %s.";
+// The site information's note on a damaged package that is held (a get keeps what it received).
+inline constexpr const char* kSiteOddNote =
+    "This Web Site does not follow the Kavro Web Site layout: %s. It is kept byte for byte and cannot be changed.";
 inline constexpr const char* kDamageShort = "it holds %d bytes, fewer than its 8-byte header";
 inline constexpr const char* kDamageVersion = "its format version is %d, not 1";
 inline constexpr const char* kDamageNegativeCount = "its file count %d is negative";

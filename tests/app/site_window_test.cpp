@@ -335,20 +335,61 @@ TEST_F(SiteDocument, GetTakesAReceivedPackageAndLeavesTheDocumentOnFailure)
     EXPECT_TRUE(Names().isEmpty());
     EXPECT_TRUE(Document->Saved());
 
-    Transfer.Received = QByteArray::fromStdString(gateway.Bytes()).left(30);
-    Prompts.ExpectMessage(PromptKind::Error,
-                          "The Web Site received from Kavro is damaged: its header gives a length of 45 bytes but it "
-                          "holds 30.");
-    EXPECT_FALSE(Document->GetFromKavro({}));
-    EXPECT_TRUE(Names().isEmpty());
-    EXPECT_TRUE(Document->Saved());
-
     Transfer.Received = QByteArray::fromStdString(gateway.Bytes());
     EXPECT_TRUE(Document->GetFromKavro({}));
     EXPECT_EQ(Names(), QStringList({"home.htm"}));
     EXPECT_FALSE(Document->Saved());
     EXPECT_EQ(Document->Package().Bytes(), gateway.Bytes());
     EXPECT_EQ(Document->Package().FileName(), Document->FileName().toStdString());
+    EXPECT_FALSE(Find<QLabel>(*Document, "lblSiteNote")->isVisibleTo(Document));
+}
+
+// A received package that does not follow the layout is kept byte for byte: the files that lie
+// inside its bytes are listed, the site information says what is odd, and it is not changed.
+TEST_F(SiteDocument, GetKeepsAnOddPackageAndSaysWhatIsOdd)
+{
+    TKavroSite gateway;
+    ASSERT_TRUE(gateway.AddData("home.htm", "<html/>"));
+    ASSERT_TRUE(gateway.AddData("logo.gif", std::string(40, 'g')));
+    const std::string sound = gateway.Bytes();  // 8 + 2 * 26 + 4 + 7 + 4 + 40 = 115 bytes
+    std::string longer = sound;
+    longer[4] = 120;
+    const struct {
+        const char* what;
+        std::string bytes;
+        QStringList names;
+        QString odd;
+    } cases[] = {
+        {"a TotalSize other than the length", longer, {"home.htm", "logo.gif"},
+         "its header gives a length of 120 bytes but it holds 115"},
+        {"bytes after the last block", sound + "tail", {"home.htm", "logo.gif"},
+         "its header gives a length of 115 bytes but it holds 119; 4 bytes follow the data of its last file"},
+        {"cut in the second block", sound.substr(0, 100), {"home.htm"},
+         "its header gives a length of 115 bytes but it holds 100; "
+         "the data of \"logo.gif\" (40 bytes) runs past the end of the package"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transfer.Received = QByteArray::fromStdString(c.bytes);
+        ASSERT_TRUE(Document->GetFromKavro({}));
+        EXPECT_EQ(Document->Package().Bytes(), c.bytes);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Label("lblTotalFiles"), QString::number(c.names.size()) + " file(s)");
+        EXPECT_EQ(Label("lblRequiredSize").section(' ', 0, 0), QString::number(c.bytes.size()));
+        EXPECT_TRUE(Find<QLabel>(*Document, "lblSiteNote")->isVisibleTo(Document));
+        EXPECT_EQ(Label("lblSiteNote"), "This Web Site does not follow the Kavro Web Site layout: " + c.odd +
+                                            ". It is kept byte for byte and cannot be changed.");
+        EXPECT_EQ(Document->Package().FileData("home.htm"), "<html/>");
+    }
+
+    // Not changed: removing says why and keeps every byte.
+    Select(0);
+    Prompts.ExpectMessage(PromptKind::Confirmation, "Are you sure to Remove the File \"home.htm\" from Kavro Web Site?",
+                          PromptAnswer::Yes);
+    Prompts.ExpectMessage(PromptKind::Error, "The Kavro Web Site is damaged and cannot be changed: " + cases[2].odd + ".");
+    Document->RemoveFile();
+    EXPECT_EQ(Document->Package().Bytes(), cases[2].bytes);
+    EXPECT_EQ(Names(), cases[2].names);
 }
 
 TEST_F(SiteDocument, WithoutATransferSendAndGetDoNothing)

@@ -3,6 +3,7 @@
 #include "command_site.h"
 
 #include "ftp_peers.h"
+#include "ftp_test_client.h"
 #include "qvs_options.h"
 #include "sim_test_helpers.h"
 #include "site_bytes.h"
@@ -202,6 +203,25 @@ TEST_F(SiteTransferCommand, GetKeepsAnExistingFileWithoutForceAndWritesNothingOn
     EXPECT_EQ(failed.code, kExitRefused) << failed.err.toStdString();
     EXPECT_TRUE(failed.err.startsWith("TRANSFER ERROR!\n")) << failed.err.toStdString();
     EXPECT_EQ(Read("old.kwp"), "old");
+}
+
+// A gateway's package that does not follow the layout is written byte for byte all the same,
+// with a word on what is odd about it.
+TEST_F(SiteTransferCommand, GetKeepsAnOddPackageByteForByteAndSaysWhy)
+{
+    const QByteArray odd = OnePagePackage("home.htm", "<html/>") + "tail";
+    test::FtpTestClient ftp;
+    ASSERT_EQ(ftp.Connect("127.0.0.1", static_cast<quint16>(m_sim.GatewayByMac(test::kModbusLogMac).Ftp)), 220);
+    ASSERT_EQ(ftp.Login("admin", "admin"), 230);
+    ASSERT_EQ(test::ReplyCode(ftp.Command("TYPE I")), 200);
+    ASSERT_EQ(test::ReplyCode(ftp.Transfer("STOR userpage.kwp", true, odd).Final), 226);
+
+    const auto get = Site({"get", "--from", Host(), "--password", "admin", "-o", File("got.kwp"), "--ftp-port", FtpPort()});
+    ASSERT_EQ(get.code, kExitOk) << get.err.toStdString();
+    EXPECT_TRUE(get.out.endsWith("Written " + File("got.kwp") + " (49 bytes).\n")) << get.out.toStdString();
+    EXPECT_EQ(get.err, "The Web Site received from Kavro is damaged: its header gives a length of 45 bytes but it holds "
+                       "49; 4 bytes follow the data of its last file.\n");
+    EXPECT_EQ(Read("got.kwp"), odd);
 }
 
 TEST_F(SiteTransferCommand, AFileThatIsNoPackageIsRefusedBeforeAnything)

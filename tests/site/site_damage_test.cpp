@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace qvs {
 namespace {
@@ -24,9 +25,9 @@ private:
     std::unique_ptr<char[]> m_data;
 };
 
-// Every operation of a damaged package: it shows no file, gives its bytes back unchanged and
-// refuses changes.
-void ExpectHeldAsDamaged(const std::string& bytes, const std::string& reason)
+// Every operation of a damaged package: it lists the files that lie inside its bytes, gives its
+// bytes back unchanged and refuses changes.
+void ExpectHeldAsDamaged(const std::string& bytes, const std::string& reason, const std::vector<std::string>& listed)
 {
     const ExactBuffer buffer(bytes);
     EXPECT_EQ(SiteDamage(buffer.View()), reason);
@@ -34,16 +35,25 @@ void ExpectHeldAsDamaged(const std::string& bytes, const std::string& reason)
     site.LoadFromStream(buffer.View());
     ASSERT_TRUE(site.IsDamaged());
     EXPECT_EQ(site.Damage(), reason);
-    EXPECT_EQ(site.Count(), 0);
+    std::vector<std::string> names;
+    for (const TSiteSubHeader& entry : site.Entries()) {
+        names.push_back(entry.FileName);
+        const auto data = site.FileData(entry.FileName);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->size(), entry.FileSize);
+    }
+    EXPECT_EQ(names, listed);
+    EXPECT_EQ(site.Count(), static_cast<int>(listed.size()));
     EXPECT_EQ(site.Size(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(site.Bytes(), bytes);
-    EXPECT_FALSE(site.Contains("a.htm"));
-    EXPECT_FALSE(site.FileData("a.htm"));
-    site.Remove("a.htm");
+    const std::string refused = "The Kavro Web Site is damaged and cannot be changed: " + reason + ".";
+    const TSiteResult removed = site.Remove(listed.empty() ? "a.htm" : listed.front());
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(removed.Error, refused);
     EXPECT_EQ(site.Bytes(), bytes);
     const TSiteResult added = site.AddData("n.htm", "x");
     EXPECT_FALSE(added);
-    EXPECT_EQ(added.Error, "The Kavro Web Site is damaged and cannot be changed: " + reason + ".");
+    EXPECT_EQ(added.Error, refused);
     EXPECT_EQ(site.Bytes(), bytes);
 }
 
@@ -51,6 +61,7 @@ struct DamageCase {
     const char* What;
     std::string Bytes;
     std::string Reason;
+    std::vector<std::string> Listed = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.What; }
@@ -78,10 +89,16 @@ const DamageCase kDamage[] = {
     {"lowest count", Header(1, 0x8000, 8), "its file count -32768 is negative"},
     {"empty with another length", Header(1, 0, 99), "its header gives a length of 99 bytes but it holds 8"},
     {"empty with data", Header(1, 0, 34) + "abc", "it lists no file but 3 bytes follow its header"},
+    {"empty with another length and data", Header(1, 0, 99) + "abc",
+     "its header gives a length of 99 bytes but it holds 11; it lists no file but 3 bytes follow its header"},
     {"total too large", Header(1, 1, 42) + EntryBytes("a.htm", 3) + Block("abc"),
-     "its header gives a length of 42 bytes but it holds 41"},
+     "its header gives a length of 42 bytes but it holds 41", {"a.htm"}},
     {"total too small", Header(1, 1, 40) + EntryBytes("a.htm", 3) + Block("abc"),
-     "its header gives a length of 40 bytes but it holds 41"},
+     "its header gives a length of 40 bytes but it holds 41", {"a.htm"}},
+    {"total off and the second block cut",
+     Header(1, 2, 70) + EntryBytes("a.htm", 3) + EntryBytes("b.htm", 9) + Block("abc") + Block("xy"),
+     "its header gives a length of 70 bytes but it holds 73; "
+     "the data of \"b.htm\" (9 bytes) runs past the end of the package", {"a.htm"}},
     {"count larger than the entries", WithTotal(32767, EntryBytes("a.htm", 3) + Block("abc")),
      "the 32767 entries of its file list do not fit in its 41 bytes"},
     {"second entry cut", WithTotal(2, EntryBytes("a.htm", 0) + EntryBytes("b", 0).substr(0, 20)),
@@ -95,14 +112,17 @@ const DamageCase kDamage[] = {
     {"no size word", WithTotal(1, EntryBytes("a.htm", 0) + std::string(3, '\0')),
      "the data of \"a.htm\" (0 bytes) runs past the end of the package"},
     {"second size past the end", WithTotal(2, EntryBytes("a", 1) + EntryBytes("b.gif", 2) + Block("x") + Block("y")),
-     "the data of \"b.gif\" (2 bytes) runs past the end of the package"},
+     "the data of \"b.gif\" (2 bytes) runs past the end of the package", {"a"}},
     {"bytes after the last block", WithTotal(1, EntryBytes("a.htm", 1) + Block("x") + "tail"),
-     "4 bytes follow the data of its last file"},
+     "4 bytes follow the data of its last file", {"a.htm"}},
 };
 
 class DamagedPackages : public testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedPackages, AreHeldButNeverReadPastTheirEnd) { ExpectHeldAsDamaged(GetParam().Bytes, GetParam().Reason); }
+TEST_P(DamagedPackages, AreHeldButNeverReadPastTheirEnd)
+{
+    ExpectHeldAsDamaged(GetParam().Bytes, GetParam().Reason, GetParam().Listed);
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPackages, testing::ValuesIn(kDamage), [](const auto& info) {
     std::string name = info.param.What;
@@ -140,14 +160,22 @@ TEST(DamagedPackageSweep, EveryCutAndByteChange)
         site.LoadFromStream(buffer.View());
         EXPECT_EQ(site.Bytes(), variant);
         EXPECT_EQ(site.IsDamaged(), !IsSiteBytes(variant) || SiteDamage(variant).has_value());
-        if (site.IsDamaged()) return;
-        EXPECT_TRUE(IsSiteBytes(variant)) << "a sound package is one the main window opens";
+        // A damaged package lists what lies inside it, whole.
         std::uint64_t sum = 0;
+        std::set<std::string> seen;
         for (const TSiteSubHeader& entry : site.Entries()) {
+            sum += entry.FileSize;
             const auto data = site.FileData(entry.FileName);
             ASSERT_TRUE(data);
-            sum += data->size();
+            if (seen.insert(entry.FileName).second) {
+                EXPECT_EQ(data->size(), entry.FileSize);
+            }
         }
+        if (site.Count() > 0) {
+            EXPECT_LE(8 + 30 * static_cast<std::uint64_t>(site.Count()) + sum, variant.size());
+        }
+        if (site.IsDamaged()) return;
+        EXPECT_TRUE(IsSiteBytes(variant)) << "a sound package is one the main window opens";
         EXPECT_EQ(8 + 30 * static_cast<std::uint64_t>(site.Count()) + sum, variant.size());
     };
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) check(bytes.substr(0, cut));

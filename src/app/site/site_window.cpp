@@ -88,11 +88,16 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
     m_pbSiteSize->setOrientation(Qt::Vertical);
     m_pbSiteSize->setRange(0, 100);
     m_pbSiteSize->setTextVisible(false);
+    m_lblSiteNote = Named(new QLabel(info), "lblSiteNote");
+    m_lblSiteNote->setTextFormat(Qt::PlainText);
+    m_lblSiteNote->setWordWrap(true);
+    m_lblSiteNote->hide();
     auto* form = new QFormLayout;
     form->addRow(Text(qvs::texts::kMaximumSiteSize), m_lblMaxSiteSize);
     form->addRow(Text(qvs::texts::kRequiredSize), m_lblRequiredSize);
     form->addRow(Text(qvs::texts::kBytesLeft), m_lblBytesLeft);
     form->addRow(Text(qvs::texts::kTotalFiles), m_lblTotalFiles);
+    form->addRow(m_lblSiteNote);
     auto* bar = new QVBoxLayout;
     bar->addWidget(new QLabel(Text(t::kBarTop), info), 0, Qt::AlignHCenter);
     bar->addWidget(m_pbSiteSize, 1, Qt::AlignHCenter);
@@ -200,13 +205,10 @@ bool TMDISite::GetFromKavro(const TDeviceData& device)
     if (!m_tools.Transfer) return false;
     const std::optional<QByteArray> received = m_tools.Transfer->GetSite(device);
     if (!received) return false;
+    // The received bytes are kept as they came, whatever they hold; the site information says
+    // what is odd about them.
     TKavroSite site;
     site.LoadFromStream(std::string_view(received->constData(), static_cast<std::size_t>(received->size())));
-    if (site.IsDamaged()) {
-        // Nothing of a damaged package is shown or kept; the document stays as it was.
-        Prompts().Error(FromPath(FormatText(qvs::texts::kReceivedSiteDamaged, site.Damage())));
-        return false;
-    }
     site.SetFileName(m_site.FileName());
     m_site = std::move(site);
     RefreshFileList();
@@ -277,7 +279,10 @@ void TMDISite::RemoveFile()
     if (index < 0) return;
     const QString question = Text(qvs::texts::kRemoveFileQuestion).replace("%s", EntryName(index));
     if (Prompts().Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) return;
-    m_site.Remove(m_site.Entry(index).FileName);
+    if (const TSiteResult removed = m_site.Remove(m_site.Entry(index).FileName); !removed) {
+        Prompts().Error(FromPath(removed.Error));
+        return;
+    }
     RefreshFileList();
     RefreshSiteInfo();
     SetSaved(false);
@@ -302,6 +307,8 @@ void TMDISite::RefreshSiteInfo()
     m_lblBytesLeft->setText(Text(info.BytesLeft));
     m_lblTotalFiles->setText(Text(info.TotalFiles));
     m_pbSiteSize->setValue(info.Percent);
+    m_lblSiteNote->setText(FromPath(info.Note));
+    m_lblSiteNote->setVisible(!info.Note.empty());
 }
 
 void TMDISite::lstFilesSelectItem()

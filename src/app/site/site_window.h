@@ -74,6 +74,7 @@ private:
     QLabel* m_lblBytesLeft;
     QLabel* m_lblTotalFiles;
     QProgressBar* m_pbSiteSize;
+    QLabel* m_lblSiteNote;
 };
 
 }  // namespace qvs::app
