@@ -3,6 +3,7 @@
 #include "site_texts.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -93,7 +94,7 @@ void Parse(std::string_view bytes, Parsed& parsed)
         if (end == std::string_view::npos)
             return odd.push_back(FormatText(texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1))));
         if (end == 0) return odd.push_back(FormatText(texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1))));
-        TSiteSubHeader entry{std::string(field.substr(0, end)), Read32(bytes, at + 20), Read16(bytes, at + 24)};
+        TSiteSubHeader entry{SiteNameText(field.substr(0, end)), Read32(bytes, at + 20), Read16(bytes, at + 24)};
         // block <= length holds here, so neither subtraction wraps.
         if (length - block < 4 || length - block - 4 < entry.FileSize)
             return odd.push_back(FormatText(texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)}));
@@ -222,7 +223,10 @@ TSiteResult TKavroSite::Add(const std::string& path)
 TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
 {
     if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
-    if (name.empty() || name.size() >= kNameFieldSize || name.find('\0') != std::string_view::npos)
+    std::string outside;
+    const std::optional<std::string> stored = SiteStoredName(name, &outside);
+    if (!stored) return TSiteResult::Failed(FormatText(texts::kNameNotSingleByte, {std::string(name), outside}));
+    if (stored->empty() || stored->size() >= kNameFieldSize || stored->find('\0') != std::string::npos)
         return TSiteResult::Failed(FormatText(texts::kNameDoesNotFit, name));
     if (Count() >= kMaxFiles) return TSiteResult::Failed(texts::kTooManyFiles);
     const auto newSize = static_cast<std::uint64_t>(Size()) + kEntrySize + 4 + bytes.size();
@@ -230,7 +234,7 @@ TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
         return TSiteResult::Failed(texts::kPackageTooLarge);
 
     const auto fileSize = static_cast<std::uint32_t>(bytes.size());
-    std::string entry(name);
+    std::string entry = *stored;
     entry.resize(kNameFieldSize, '\0');
     Append32(entry, fileSize);
     Append16(entry, 0);
@@ -313,6 +317,63 @@ bool IsSiteFile(const std::string& path)
 std::string SiteFileName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
+}
+
+std::string SiteNameText(std::string_view stored)
+{
+    std::string text;
+    text.reserve(stored.size());
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xc0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3f));
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> SiteStoredName(std::string_view name, std::string* outside)
+{
+    std::string stored;
+    stored.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        if (lead < 0x80) {
+            stored += name[i++];
+            continue;
+        }
+        // The length of the sequence this byte starts, 0 for a byte that starts none.
+        const std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                                 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+        bool whole = length > 0 && i + length <= name.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(name[i + k]) & 0xc0) == 0x80;
+        if (whole && length == 2 && lead <= 0xc3) {
+            stored += static_cast<char>(((lead & 0x1f) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3f));
+            i += 2;
+            continue;
+        }
+        if (outside) {
+            if (whole) {
+                *outside = std::string(name.substr(i, length));
+            } else {
+                static const char hex[] = "0123456789ABCDEF";
+                *outside = std::string("\\x") + hex[lead >> 4] + hex[lead & 0xf];
+            }
+        }
+        return std::nullopt;
+    }
+    return stored;
+}
+
+std::size_t SiteNameLength(std::string_view name)
+{
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
 }
 
 }  // namespace qvs

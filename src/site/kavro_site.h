@@ -44,6 +44,8 @@ struct TSiteResult {
 // byte, ...) is damaged: it is held and its bytes given back unchanged, it lists the files whose
 // entries and data blocks lie inside its bytes (up to the first that does not), and it refuses
 // to be changed; Damage() tells what is odd. Nothing is ever read outside the bytes held.
+//
+// File names are single-byte (Latin-1) characters in the package; in memory they are UTF-8 text.
 
 class TKavroSite {
 public:
@@ -130,5 +132,12 @@ bool IsSiteFile(const std::string& path);
 
 // The name a file is stored under: its path without the folder.
 std::string SiteFileName(const std::string& path);
+// A name as a package stores it (Latin-1 bytes) as UTF-8 text.
+std::string SiteNameText(std::string_view stored);
+// A UTF-8 name as a package stores it, one Latin-1 byte per character; nothing when a character
+// lies outside Latin-1 (or the text is no UTF-8), with `outside` set to the first such character.
+std::optional<std::string> SiteStoredName(std::string_view name, std::string* outside = nullptr);
+// The number of characters of a UTF-8 name.
+std::size_t SiteNameLength(std::string_view name);
 
 }  // namespace qvs

@@ -30,9 +30,13 @@ std::string Bytes(std::int64_t value) { return std::to_string(value) + texts::kB
 
 std::optional<TSiteAddRefusal> CheckFilesToAdd(const TKavroSite& site, const std::vector<TSiteFileToAdd>& files)
 {
-    for (const TSiteFileToAdd& file : files)
-        if (file.Name.size() > kMaxSiteNameLength)
+    for (const TSiteFileToAdd& file : files) {
+        if (SiteNameLength(file.Name) > kMaxSiteNameLength)
             return TSiteAddRefusal{SiteAddCheck::NameTooLong, FormatText(texts::kNameTooLarge, file.Name)};
+        if (std::string outside; !SiteStoredName(file.Name, &outside))
+            return TSiteAddRefusal{SiteAddCheck::NameNotSingleByte,
+                                   FormatText(texts::kNameNotSingleByte, {file.Name, outside})};
+    }
 
     std::set<std::string> picked;
     for (const TSiteFileToAdd& file : files)

@@ -25,6 +25,7 @@ struct TSiteFileToAdd {
 
 enum class SiteAddCheck {
     NameTooLong,
+    NameNotSingleByte,  // a character outside Latin-1
     AlreadyInSite,
     NoRoom,
     FileError,  // a picked file could not be read
@@ -38,7 +39,8 @@ struct TSiteAddRefusal {
 
 // The checks of adding, in their order, each over all the files before the next: every name at
 // most 16 characters; no name already in the package (nor twice among the files); room for all
-// of them (their sizes plus 30 bytes each; exactly the free space fits).
+// of them (their sizes plus 30 bytes each; exactly the free space fits). Names are counted in
+// characters; one holding a character outside Latin-1 is refused with the name checks.
 std::optional<TSiteAddRefusal> CheckFilesToAdd(const TKavroSite& site, const std::vector<TSiteFileToAdd>& files);
 
 // Adds the disk files in the given order, all or none: the checks above on their names and

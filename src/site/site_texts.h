@@ -58,6 +58,9 @@ inline constexpr const char* kDamageDataPastEnd = "the data of \"%s\" (%d bytes)
 inline constexpr const char* kDamageTrailingBytes = "%d bytes follow the data of its last file";
 
 // Limits the layout sets on an added file.
+inline constexpr const char* kNameNotSingleByte =
+    "The Name of the File \"%s\" holds the character \"%s\", which Kavro Web Server cannot store.\r\n"
+    "File names may hold only single-byte (Latin-1) characters,\r\n\r\nNo files have been Added.";
 inline constexpr const char* kNameDoesNotFit = "the name \"%s\" does not fit in a file entry";
 inline constexpr const char* kTooManyFiles = "a package holds at most 32767 files";
 inline constexpr const char* kPackageTooLarge = "the package would exceed 4 GiB";

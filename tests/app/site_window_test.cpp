@@ -167,6 +167,15 @@ TEST_F(SiteDocument, NamesOfSeventeenCharactersAreRefused)
     EXPECT_TRUE(Document->Saved());
     Add({Write("sixteen-chars.ht", "x")});
     EXPECT_EQ(Names(), QStringList({"sixteen-chars.ht"}));
+
+    // Characters are counted, not bytes; a name the package cannot hold is refused by name.
+    Add({Write(QString::fromUtf8("caf\u00e9-men\u00fc-12.htm"), "x")});
+    EXPECT_EQ(Names(), QStringList({"sixteen-chars.ht", QString::fromUtf8("caf\u00e9-men\u00fc-12.htm")}));
+    AddRefused({Write(QString::fromUtf8("\u20acuro.htm"), "x")},
+               QString::fromUtf8("The Name of the File \"\u20acuro.htm\" holds the character \"\u20ac\", which Kavro Web "
+                                 "Server cannot store.\r\nFile names may hold only single-byte (Latin-1) characters,"
+                                 "\r\n\r\nNo files have been Added."));
+    EXPECT_EQ(Names().size(), 2);
 }
 
 TEST_F(SiteDocument, ThreeFilesOfWhichTheSecondExistsAddNone)

@@ -48,6 +48,38 @@ TEST(KavroSite, AddingToTheEmptyPackageGives138Bytes)
     EXPECT_EQ(site.FreeSpace(), 1572864 - 138);
 }
 
+// Names are single-byte characters in the package and UTF-8 text in memory.
+TEST(KavroSite, NamesAreStoredAsLatin1)
+{
+    TKavroSite site;
+    ASSERT_TRUE(site.AddData("caf\xc3\xa9-men\xc3\xbc-12.htm", "x"));  // café-menü-12.htm, 16 characters
+    const std::string bytes = site.Bytes();
+    EXPECT_EQ(bytes, Header(1, 1, 39) + EntryBytes("caf\xe9-men\xfc-12.htm", 1) + Block("x"));
+    TKavroSite again;
+    again.LoadFromStream(bytes);
+    ASSERT_FALSE(again.IsDamaged()) << again.Damage();
+    EXPECT_EQ(again.Entry(0).FileName, "caf\xc3\xa9-men\xc3\xbc-12.htm");
+    EXPECT_EQ(again.FileData("caf\xc3\xa9-men\xc3\xbc-12.htm"), "x");
+    EXPECT_EQ(again.Bytes(), bytes);
+
+    const struct {
+        const char* name;
+        const char* error;
+    } refused[] = {
+        {"\xe2\x82\xacuro.htm", "\xe2\x82\xac"},  // the euro sign
+        {"a\xff.htm", "\\xFF"},                   // no UTF-8
+        {"a\xc3.htm", "\\xC3"},                   // a sequence cut short
+    };
+    for (const auto& r : refused) {
+        const TSiteResult added = again.AddData(r.name, "y");
+        EXPECT_FALSE(added) << r.name;
+        EXPECT_EQ(added.Error, std::string("The Name of the File \"") + r.name + "\" holds the character \"" + r.error +
+                                   "\", which Kavro Web Server cannot store.\r\nFile names may hold only single-byte "
+                                   "(Latin-1) characters,\r\n\r\nNo files have been Added.");
+    }
+    EXPECT_EQ(again.Bytes(), bytes);
+}
+
 TEST(KavroSite, ASecondFileMovesTheFirstBlockFrom34To60)
 {
     TKavroSite site;

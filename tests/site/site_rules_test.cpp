@@ -44,6 +44,14 @@ std::string Exists(const std::string& name)
 const AddCase kAddCases[] = {
     {"sixteen characters", {{"sixteen-chars.ht", 1}}, 1000, std::nullopt, ""},
     {"seventeen characters", {{"ok.htm", 1}, {"seventeen-chars.h", 1}}, 1000, SiteAddCheck::NameTooLong, kTooLong},
+    {"sixteen characters, one accented", {{"sixteen-ch\xc3\xa4rs.ht", 1}}, 1000, std::nullopt, ""},
+    {"seventeen characters, one accented", {{"seventeen-ch\xc3\xa4rs.h", 1}}, 1000, SiteAddCheck::NameTooLong,
+     "The Name of the File \"seventeen-ch\xc3\xa4rs.h\" is to Large for Kavro Web Server.\r\n"
+     "The filename must be shorter than 17 characters including its extension,\r\n\r\nNo files have been Added."},
+    {"a character outside Latin-1", {{"ok.htm", 1}, {"\xe2\x82\xacuro.htm", 1}}, 1000,
+     SiteAddCheck::NameNotSingleByte,
+     "The Name of the File \"\xe2\x82\xacuro.htm\" holds the character \"\xe2\x82\xac\", which Kavro Web Server "
+     "cannot store.\r\nFile names may hold only single-byte (Latin-1) characters,\r\n\r\nNo files have been Added."},
     {"second of three exists", {{"new1.htm", 1}, {"fill.bin", 1}, {"new2.htm", 1}}, 1000, SiteAddCheck::AlreadyInSite,
      Exists("fill.bin")},
     {"same name twice", {{"a.htm", 1}, {"a.htm", 1}}, 1000, SiteAddCheck::AlreadyInSite, Exists("a.htm")},
