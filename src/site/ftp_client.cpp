@@ -252,6 +252,11 @@ FtpReply FtpClient::Command(const std::string& line)
         Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
         return {};
     }
+    // The last guard against a value that would end the line early and add a command.
+    if (!FitsFtpCommand(line)) {
+        Fail(FtpFailure::Refused, texts::kFtpUnsafeCommand);
+        return {};
+    }
     if (!SendAll(m_control, line + "\r\n", true))
         return {};
     return ReadReply();

@@ -74,10 +74,10 @@ std::string ScriptedFtpPeer::Stored()
     return m_stored;
 }
 
-bool ScriptedFtpPeer::WaitAccepted()
+bool ScriptedFtpPeer::WaitAccepted(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_accepted; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_accepted; });
 }
 
 void ScriptedFtpPeer::Run()

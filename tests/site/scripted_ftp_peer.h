@@ -43,7 +43,7 @@ public:
     std::vector<std::string> Lines();
     std::string Stored();
     // Blocks (bounded) until a client connected.
-    bool WaitAccepted();
+    bool WaitAccepted(int timeoutMs = 10000);
 
 private:
     void Run();
