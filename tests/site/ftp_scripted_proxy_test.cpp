@@ -281,6 +281,28 @@ TEST(ScriptedProxy, AListingSizeThatIsNoNumberFailsTheDownloadBeforeTheRetrieve)
     EXPECT_EQ(lines.back(), "QUIT");
 }
 
+// Once the last block is sent and the data connection closed, the store cannot be undone: a
+// Cancel pressed while the server takes its time to confirm changes nothing, and the 226 that
+// comes tells the truth.
+TEST(ScriptedProxy, CancelAfterTheLastBlockOfAStoreWaitsForTheFinalReplyAndReportsItsOutcome)
+{
+    const std::string package(1000, 'p');
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).DelaysFinalReply(300));
+    std::atomic<bool> stop{false};
+    RecordingSiteObserver observer;
+    observer.Stop = &stop;
+    observer.StopAt = static_cast<int64_t>(package.size());  // Cancel pressed at the last block
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, &stop);
+    const SiteTransferResult result = transfer.Upload(package);
+    EXPECT_TRUE(stop);
+    EXPECT_TRUE(result.Completed()) << result.Detail;
+    EXPECT_STREQ(FinalStatusText(result), "TRANSFER COMPLETED!");
+    const auto lines = proxy.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ABOR"), 0);
+    EXPECT_EQ(lines.back(), "QUIT");
+    EXPECT_EQ(proxy.Stored(), package);
+}
+
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
 {
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());

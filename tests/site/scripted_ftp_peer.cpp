@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace qvs::test {
 
@@ -205,6 +206,7 @@ void ScriptedFtpPeer::Session(int control)
                 Send(data, verb == "LIST" ? m_setup.Listing : m_setup.File);
             }
             ::close(data);
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_setup.FinalReplyDelayMs));
             Send(control, "226 Transfer complete.\r\n");
         } else if (verb == "ABOR") {
             Send(control, "226 ABOR command successful.\r\n");
