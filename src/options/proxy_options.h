@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qvs {
 
@@ -17,6 +18,13 @@ struct FtpProxyOptions {
     std::string User;
     std::string Password;
 };
+
+// Whether a value can go into an FTP command line: a CR or LF would end the line early and let
+// the rest arrive as a command of its own; a NUL cuts it short.
+inline bool FitsFtpCommand(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 // Every setting of qvs.ini, as one value: read at once, written at once.
 struct ProxyOptions {

@@ -252,6 +252,11 @@ FtpReply FtpClient::Command(const std::string& line)
         Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
         return {};
     }
+    // The last guard against a value that would end the line early and add a command.
+    if (!FitsFtpCommand(line)) {
+        Fail(FtpFailure::Refused, texts::kFtpUnsafeCommand);
+        return {};
+    }
     if (!SendAll(m_control, line + "\r\n", true))
         return {};
     return ReadReply();
@@ -387,14 +392,10 @@ void FtpClient::AbortTransfer(int& data)
 
 bool FtpClient::FinishTransfer(int& data, const std::string& command)
 {
+    // Closing the data connection tells the server the file is whole; an ABOR after it cannot
+    // undo a store. So a stop no longer applies: the final reply tells the real outcome.
     CloseFd(data);
-    const FtpReply reply = ReadReply();
-    if (reply.Code == 0 && m_failure == FtpFailure::Stopped) {
-        // Stopped while the server still takes in what was sent: it must not keep it.
-        AbortTransfer(data);
-        return Fail(FtpFailure::Stopped, texts::kFtpStopped);
-    }
-    return Expect(reply, command, {226, 250});
+    return Expect(ReadReply(false), command, {226, 250});
 }
 
 bool FtpClient::List(std::string& listing)

@@ -1,5 +1,8 @@
 #include "ftp_settings.h"
 
+#include "ftp_texts.h"
+#include "text_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -70,6 +73,22 @@ FtpSettings MakeFtpSettings(const TDeviceData& device, const FtpProxyOptions& op
         settings.FirewallPassword = options.Password;
     }
     return settings;
+}
+
+std::optional<std::string> UnsafeFtpValue(const FtpSettings& s)
+{
+    const std::pair<const std::string*, const char*> values[] = {
+        {&s.Host, texts::kFtpValueHost},
+        {&s.User, texts::kFtpValueUser},
+        {&s.Password, texts::kFtpValuePassword},
+        {&s.FirewallUser, texts::kFtpValueFirewallUser},
+        {&s.FirewallPassword, texts::kFtpValueFirewallPassword},
+    };
+    for (const auto& [value, name] : values) {
+        if (!FitsFtpCommand(*value))
+            return FormatText(texts::kFtpUnsafeValue, name);
+    }
+    return std::nullopt;
 }
 
 std::string ProxyTarget(const FtpSettings& settings)

@@ -41,6 +41,10 @@ struct FtpSettings {
 // gateway with the FTP proxy enabled. A stored method outside 0..4 logs on plainly.
 FtpSettings MakeFtpSettings(const TDeviceData& device, const FtpProxyOptions& options, int ftpPort = kFtpPort);
 
+// Why the settings cannot be used: the message naming the first value that holds a CR, LF or
+// NUL (it would smuggle a command of its own into the log-on); nothing when all are sound.
+std::optional<std::string> UnsafeFtpValue(const FtpSettings& settings);
+
 // The gateway as the proxy commands name it: the host, with ":port" when the port is not the
 // standard one (the form proxies such as ftp-proxy read).
 std::string ProxyTarget(const FtpSettings& settings);

@@ -31,8 +31,17 @@ SiteTransferResult FtpSiteTransfer::Failed(FtpClient& client, SiteTransferStatus
     return result;
 }
 
+std::optional<SiteTransferResult> FtpSiteTransfer::Unsafe() const
+{
+    if (std::optional<std::string> problem = UnsafeFtpValue(m_settings))
+        return SiteTransferResult{SiteTransferStatus::Refused, FtpFailure::Refused, std::move(*problem)};
+    return std::nullopt;
+}
+
 SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
 {
+    if (std::optional<SiteTransferResult> refused = Unsafe())
+        return *refused;
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
     if (!InitFtpClient(client))
         return Failed(client, SiteTransferStatus::NotConnected);
@@ -53,6 +62,8 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
 SiteTransferResult FtpSiteTransfer::Download(std::string& package)
 {
     package.clear();
+    if (std::optional<SiteTransferResult> refused = Unsafe())
+        return *refused;
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
     if (!InitFtpClient(client))
         return Failed(client, SiteTransferStatus::NotConnected);

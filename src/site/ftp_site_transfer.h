@@ -33,6 +33,7 @@ enum class SiteTransferStatus {
     NotConnected,  // no connection, or the log-on was refused
     Failed,        // the listing, the store or the retrieve failed, or the connection was lost
     Canceled,      // the stop flag was raised
+    Refused,       // a value of the settings cannot go into an FTP command; nothing was sent
 };
 
 struct SiteTransferResult {
@@ -56,6 +57,8 @@ public:
     SiteTransferResult Download(std::string& package);
 
 private:
+    // The refusal when a value of the settings would break a command line.
+    std::optional<SiteTransferResult> Unsafe() const;
     bool InitFtpClient(FtpClient& client);
     SiteTransferResult Failed(FtpClient& client, SiteTransferStatus status);
 

@@ -38,5 +38,15 @@ inline constexpr const char* kFtpStopped = "canceled by the user";
 inline constexpr const char* kFtpListingSize = "the listing's size is not a number: %s";
 inline constexpr const char* kFtpTooLarge = "the server sent more than %d bytes";
 inline constexpr const char* kFtpNoDataConnection = "the server did not open the data connection";
+inline constexpr const char* kFtpUnsafeCommand = "a command holding a line break or a NUL character was not sent";
+
+// A value that would break an FTP command line; the transfer is refused before connecting.
+inline constexpr const char* kFtpUnsafeValue =
+    "%s holds a line break or a NUL character, which cannot be sent in an FTP command. Nothing was sent.";
+inline constexpr const char* kFtpValueHost = "The gateway's host name";
+inline constexpr const char* kFtpValueUser = "The gateway's user name";
+inline constexpr const char* kFtpValuePassword = "The gateway's password";
+inline constexpr const char* kFtpValueFirewallUser = "The FTP proxy user name in qvs.ini";
+inline constexpr const char* kFtpValueFirewallPassword = "The FTP proxy password in qvs.ini";
 
 }  // namespace qvs::texts

@@ -240,6 +240,31 @@ TEST_F(OptionsDialogTest, CredentialsThatCannotBeStoredLeaveTheFileAsItWas)
     EXPECT_EQ(before, file.readAll());
 }
 
+TEST_F(OptionsDialogTest, ALineBreakInAnFTPProxyValueIsRefusedAndNothingIsSaved)
+{
+    // Each of these goes into the proxy's log-on; a CR, LF or NUL would add a command of its own.
+    const char* fields[] = {"txtFTPUser", "txtFTPPassword"};
+    const QString breaks[] = {"\r\nDELE userpage.kwp", "\n", QString(QChar(u'\0')) + "x"};
+    Open();
+    Press("chkFTPProxy");
+    Press("rdoFTPMethod4");
+    for (const char* field : fields) {
+        for (const QString& broken : breaks) {
+            Type("txtFTPServer", "ftpgw.lan");
+            Type("txtFTPUser", "fw");
+            Type("txtFTPPassword", "fwpass");
+            Type(field, "value" + broken);
+            m_prompts.ExpectMessage(PromptKind::Error,
+                                    "The Username and Password for FTP Proxy cannot hold a line break or a NUL "
+                                    "character.");
+            Press("btnOk");
+            EXPECT_TRUE(m_dialog->isVisible()) << field;
+            EXPECT_EQ(Find<QWidget>(*m_dialog, field), m_dialog->focusWidget()) << field;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("qvs.ini")));
+}
+
 TEST_F(OptionsDialogTest, AMethodOutsideTheRangeSelectsNone)
 {
     m_file->SetFtpMethod(7);

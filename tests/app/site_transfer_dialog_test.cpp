@@ -201,6 +201,17 @@ TEST_F(SiteTransferDialog, AWrongPasswordShowsTheConnectionErrorAndNothingComesB
     EXPECT_EQ(m_dialog.GetSite(m_device), std::nullopt);
 }
 
+TEST_F(SiteTransferDialog, APasswordHoldingALineBreakIsRefusedWithItsOwnMessageBeforeConnecting)
+{
+    m_device.Password = "admin\r\nDELE userpage.kwp";
+    ExpectRunToEnd("", [&](QDialog& dialog) { EXPECT_EQ(TextOf(dialog, "lblStatus"), "TRANSFER ERROR!"); });
+    m_prompts.ExpectMessage(PromptKind::Error,
+                            "The gateway's password holds a line break or a NUL character, which cannot be sent in "
+                            "an FTP command. Nothing was sent.");
+    EXPECT_FALSE(m_dialog.SendSite(m_device, Package(100)));
+    EXPECT_TRUE(FtpLines().empty());
+}
+
 // Cancel while the data flows slowly: the dialog sends ABOR and closes with Cancel; the
 // transfer ran on another thread, so the window kept answering all along.
 TEST_F(SiteTransferDialog, CancelDuringTheTransferAbortsAndCloses)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <functional>
 #include <thread>
 
 namespace qvs {
@@ -106,6 +109,83 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"no_password_asked", 1, false, "", {{"USER admin@gw.example", "230 Logged in."}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A value holding a CR, LF or NUL would let the rest of it arrive as a command of its own, such
+// as a DELE of the gateway's page. Such values come from the gateway's record and from qvs.ini.
+struct UnsafeValueCase {
+    const char* name;
+    std::function<void(TDeviceData&, FtpProxyOptions&)> Spoil;
+    std::string Detail;
+};
+
+class UnsafeValues : public ::testing::TestWithParam<UnsafeValueCase> {};
+
+TEST_P(UnsafeValues, RefuseTheTransferBeforeConnecting)
+{
+    const UnsafeValueCase& c = GetParam();
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies({{"USER fw", "331 Firewall password."}})));
+    TDeviceData device;
+    device.IP = "10.9.9.9";
+    device.RemoteHost = "gw.example";
+    device.User = "admin";
+    device.Password = "pw";
+    FtpProxyOptions options{true, "127.0.0.1", proxy.Port(), 2, true, "fw", "fwpw"};
+    c.Spoil(device, options);
+    // The proxy settings travel through qvs.ini, as the transfer reads them.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QVSOptions file(folder.filePath("qvs.ini").toStdString());
+    ASSERT_TRUE(file.Write(ProxyOptions{{}, options}));
+    const FtpSettings settings = MakeFtpSettings(device, file.Read().Ftp);
+
+    for (const bool upload : {true, false}) {
+        RecordingSiteObserver observer;
+        FtpSiteTransfer transfer(settings, observer);
+        std::string package;
+        const SiteTransferResult result = upload ? transfer.Upload("package") : transfer.Download(package);
+        EXPECT_EQ(result.Status, SiteTransferStatus::Refused);
+        EXPECT_STREQ(FinalStatusText(result), "TRANSFER ERROR!");
+        EXPECT_EQ(result.Detail, c.Detail + " holds a line break or a NUL character, which cannot be sent in an FTP "
+                                            "command. Nothing was sent.");
+        EXPECT_TRUE(observer.Statuses.empty());
+    }
+    EXPECT_FALSE(proxy.WaitAccepted(300)) << "no connection, so no command at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromRecordAndOptions, UnsafeValues,
+    ::testing::Values(
+        UnsafeValueCase{"firewall_password_crlf",
+                        [](TDeviceData&, FtpProxyOptions& o) { o.Password = "fwpw\r\nDELE userpage.kwp"; },
+                        "The FTP proxy password in qvs.ini"},
+        UnsafeValueCase{"firewall_user_lf", [](TDeviceData&, FtpProxyOptions& o) { o.User = "fw\nDELE userpage.kwp"; },
+                        "The FTP proxy user name in qvs.ini"},
+        UnsafeValueCase{"device_user_crlf", [](TDeviceData& d, FtpProxyOptions&) { d.User = "admin\r\nDELE x"; },
+                        "The gateway's user name"},
+        UnsafeValueCase{"device_password_nul",
+                        [](TDeviceData& d, FtpProxyOptions&) { d.Password = std::string("pw\0x", 4); },
+                        "The gateway's password"},
+        UnsafeValueCase{"remote_host_lf", [](TDeviceData& d, FtpProxyOptions&) { d.RemoteHost = "gw.example\nDELE x"; },
+                        "The gateway's host name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The client's own guard, for any line that reaches it: the line is never sent.
+TEST(ScriptedProxy, TheClientNeverSendsACommandHoldingALineBreak)
+{
+    const std::string tails[] = {"\r\nDELE userpage.kwp", "\nDELE userpage.kwp", "\rDELE userpage.kwp",
+                                 std::string("\0DELE userpage.kwp", 18)};
+    for (const std::string& tail : tails) {
+        ScriptedFtpPeer proxy{ScriptedFtpPeer::Setup()};
+        FtpClient client(2000, 2000);
+        ASSERT_TRUE(client.Connect("127.0.0.1", proxy.Port()));
+        EXPECT_FALSE(client.LogOn({{FtpLogonStep::Kind::User, "USER admin" + tail}}));
+        EXPECT_EQ(client.Failure(), FtpFailure::Refused);
+        EXPECT_EQ(client.Error(), "a command holding a line break or a NUL character was not sent");
+        EXPECT_EQ(client.Command("PASS pw" + tail).Code, 0);
+        client.Quit();
+        EXPECT_EQ(proxy.Lines(), std::vector<std::string>{"QUIT"});
+    }
+}
+
 TEST(ScriptedProxy, MultiLineRepliesAreReadWhole)
 {
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup()
@@ -199,6 +279,28 @@ TEST(ScriptedProxy, AListingSizeThatIsNoNumberFailsTheDownloadBeforeTheRetrieve)
     const auto lines = proxy.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "RETR userpage.kwp"), 0);
     EXPECT_EQ(lines.back(), "QUIT");
+}
+
+// Once the last block is sent and the data connection closed, the store cannot be undone: a
+// Cancel pressed while the server takes its time to confirm changes nothing, and the 226 that
+// comes tells the truth.
+TEST(ScriptedProxy, CancelAfterTheLastBlockOfAStoreWaitsForTheFinalReplyAndReportsItsOutcome)
+{
+    const std::string package(1000, 'p');
+    ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).DelaysFinalReply(300));
+    std::atomic<bool> stop{false};
+    RecordingSiteObserver observer;
+    observer.Stop = &stop;
+    observer.StopAt = static_cast<int64_t>(package.size());  // Cancel pressed at the last block
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, &stop);
+    const SiteTransferResult result = transfer.Upload(package);
+    EXPECT_TRUE(stop);
+    EXPECT_TRUE(result.Completed()) << result.Detail;
+    EXPECT_STREQ(FinalStatusText(result), "TRANSFER COMPLETED!");
+    const auto lines = proxy.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ABOR"), 0);
+    EXPECT_EQ(lines.back(), "QUIT");
+    EXPECT_EQ(proxy.Stored(), package);
 }
 
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)

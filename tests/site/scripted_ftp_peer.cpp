@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace qvs::test {
 
@@ -74,10 +75,10 @@ std::string ScriptedFtpPeer::Stored()
     return m_stored;
 }
 
-bool ScriptedFtpPeer::WaitAccepted()
+bool ScriptedFtpPeer::WaitAccepted(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_accepted; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_accepted; });
 }
 
 void ScriptedFtpPeer::Run()
@@ -205,6 +206,7 @@ void ScriptedFtpPeer::Session(int control)
                 Send(data, verb == "LIST" ? m_setup.Listing : m_setup.File);
             }
             ::close(data);
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_setup.FinalReplyDelayMs));
             Send(control, "226 Transfer complete.\r\n");
         } else if (verb == "ABOR") {
             Send(control, "226 ABOR command successful.\r\n");

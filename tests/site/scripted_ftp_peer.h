@@ -27,12 +27,14 @@ public:
         Script Answer;
         std::string Listing;  // what LIST sends
         std::string File;     // what RETR sends
+        int FinalReplyDelayMs = 0;  // between the end of a transfer's data and its 226
 
         Setup& Greets(std::string text) { Greeting = std::move(text); return *this; }
         Setup& Silent() { Greet = false; return *this; }
         Setup& Answers(Script script) { Answer = std::move(script); return *this; }
         Setup& Lists(std::string text) { Listing = std::move(text); return *this; }
         Setup& Serves(std::string bytes) { File = std::move(bytes); return *this; }
+        Setup& DelaysFinalReply(int ms) { FinalReplyDelayMs = ms; return *this; }
     };
 
     explicit ScriptedFtpPeer(Setup setup);
@@ -43,7 +45,7 @@ public:
     std::vector<std::string> Lines();
     std::string Stored();
     // Blocks (bounded) until a client connected.
-    bool WaitAccepted();
+    bool WaitAccepted(int timeoutMs = 10000);
 
 private:
     void Run();

@@ -133,6 +133,8 @@ inline constexpr const char* kBadFTPServer = "Not valid Proxy Server for FTP.";
 inline constexpr const char* kBadFTPPort = "Not valid Proxy Port Number for FTP.";
 inline constexpr const char* kBadFTPMethod = "Must Select a Firewall Type.";
 inline constexpr const char* kBadFTPAuth = "Must provide a User and Password for FTP Proxy authentication.";
+inline constexpr const char* kBadFTPLineBreak =
+    "The Username and Password for FTP Proxy cannot hold a line break or a NUL character.";
 
 // About box
 inline constexpr const char* kAboutCaption = "About QVS";

@@ -34,6 +34,11 @@ std::optional<OptionsProblem> ValidateOptions(const OptionsForm& f)
         return OptionsProblem{texts::kBadFTPMethod, "rdoFTPMethod1"};
     if (f.FTPFirewall && (f.FTPUser.isEmpty() || f.FTPPassword.isEmpty()))
         return OptionsProblem{texts::kBadFTPAuth, f.FTPUser.isEmpty() ? "txtFTPUser" : "txtFTPPassword"};
+    // These go into the proxy's log-on commands, where a line break would start a command of its own.
+    for (const auto& [value, field] : {std::pair{&f.FTPUser, "txtFTPUser"}, std::pair{&f.FTPPassword, "txtFTPPassword"}}) {
+        if (!FitsFtpCommand(value->toStdString()))
+            return OptionsProblem{texts::kBadFTPLineBreak, field};
+    }
     return std::nullopt;
 }
 

@@ -360,6 +360,8 @@ void TfrmTransferSite::OnFinished(const SiteTransferResult& result, const QByteA
         shown.Status = SiteTransferStatus::Canceled;
     if (shown.Status == SiteTransferStatus::NotConnected)
         m_prompts.Error(Text(qvs::texts::kFtpConnectError));
+    else if (shown.Status == SiteTransferStatus::Refused)
+        m_prompts.Error(Text(shown.Detail));
     m_lblStatus->setText(Text(FinalStatusText(shown)));
     m_lblStatus->setVisible(true);
     SetButtonClose();
