@@ -45,7 +45,8 @@ std::optional<std::string> ScanMessage(ScanCommand command, const ExchangeReply&
 
 void TMonitorScan::Reset()
 {
-    ++m_run;  // a reply still on its way belongs to the previous opening
+    ++m_opening;  // a reply still on its way belongs to the previous opening
+    ++m_run;
     m_state = MonitorState::Stopped;
     m_phase = 0;
     m_tagIndex = 0;
@@ -122,6 +123,7 @@ ScanRequest TMonitorScan::BeginTick()
     request.Phase = m_phase;
     request.TagIndex = m_tagIndex;
     request.Run = m_run;
+    request.Opening = m_opening;
     switch (m_phase) {
     case 0:
         request.Command = ScanCommand::Read;
@@ -152,6 +154,11 @@ ScanRequest TMonitorScan::BeginTick()
 TickReport TMonitorScan::EndTick(const ScanRequest& request, const ExchangeReply& reply)
 {
     TickReport report;
+    report.Restart = m_state == MonitorState::Running;
+    // Only opening the window resets the phase; a late reply of an earlier opening neither moves
+    // it nor tells the user about a write made before.
+    if (request.Opening != m_opening)
+        return report;
     report.Error = ScanMessage(request.Command, reply);
     // A reply of an earlier run (Stop and Play while it was on its way) belongs to another tag.
     const bool current = request.Run == m_run;
@@ -182,7 +189,6 @@ TickReport TMonitorScan::EndTick(const ScanRequest& request, const ExchangeReply
             report.PointAdded = true;
         }
     }
-    report.Restart = m_state == MonitorState::Running;
     return report;
 }
 

@@ -40,7 +40,8 @@ struct ScanRequest {
     Endpoint Where = Endpoint::App;
     TPacket Packet;
     int TagIndex = 0;
-    unsigned Run = 0;  // the monitoring run (Play from Stopped) the request was made in
+    unsigned Run = 0;      // the monitoring run (Play from Stopped) the request was made in
+    unsigned Opening = 0;  // the opening of the window (Reset) the request was made in
 };
 
 struct TickReport {
@@ -66,7 +67,8 @@ public:
     TMonitorScan() { Reset(); }
 
     // The window's opening: nothing pending, no tag, kind integer, write values zero, phase 0,
-    // Stopped, alarm state 0, fields emptied, chart restarted.
+    // Stopped, alarm state 0, fields emptied, chart restarted. A reply to a request of an earlier
+    // opening that lands afterwards changes nothing and reports nothing.
     void Reset();
 
     // Play from Stopped starts a new run on the tag (the chart restarts, the value, status and
@@ -107,6 +109,7 @@ private:
     MonitorState m_state = MonitorState::Stopped;
     int m_phase = 0;
     unsigned m_run = 0;
+    unsigned m_opening = 0;
     int m_tagIndex = 0;
     std::string m_tagName;
     TagKind m_kind = TagKind::Integer;

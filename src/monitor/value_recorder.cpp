@@ -34,8 +34,10 @@ std::string CsvLine(const TRecordRow& row)
 bool TValueRecorder::Open(const std::string& path)
 {
     Close();
-    std::error_code error;
-    const bool fresh = !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
+    // A file whose size cannot be told (a device, a pipe) is written as a new one.
+    std::error_code missing, unsized;
+    const bool fresh = !std::filesystem::exists(path, missing) || std::filesystem::file_size(path, unsized) == 0 ||
+                       unsized;
     m_file.open(path, std::ios::out | std::ios::app | std::ios::binary);
     if (!m_file.is_open())
         return false;
@@ -44,7 +46,12 @@ bool TValueRecorder::Open(const std::string& path)
         m_file << CsvHeader() << "\n";
         m_file.flush();
     }
-    return m_file.good();
+    // A file that took no header takes no rows either: it is not kept open.
+    if (!m_file.good()) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void TValueRecorder::Close()

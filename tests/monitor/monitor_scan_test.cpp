@@ -275,6 +275,39 @@ TEST(MonitorScan, AReplyOfAnEarlierRunIsNotShownForTheNextTag)
     EXPECT_EQ(p.scan.Chart().Counter(), 25);
 }
 
+// Stop, close and open again while a request of the first opening is on its way: its reply
+// neither moves the new opening's phase nor shows what the gateway said about the first one.
+TEST(MonitorScan, AReplyOfAnEarlierOpeningChangesNothingAndShowsNothing)
+{
+    for (const ScanCommand late : {ScanCommand::Read, ScanCommand::Mailbox, ScanCommand::Write, ScanCommand::AlarmAck}) {
+        Plant p;
+        p.write = "NAK(REASON=Tag is read only,);";
+        p.ack = std::nullopt;
+        p.scan.Play(0, "LEVEL", TagKind::Integer);
+        const int before = late == ScanCommand::Read ? 0 : late == ScanCommand::Mailbox ? 1 : 2;
+        p.Ticks(before);
+        if (late == ScanCommand::Write)
+            p.scan.RequestWrite({false, 7, 0});
+        if (late == ScanCommand::AlarmAck)
+            p.scan.RequestAck();
+        const auto request = p.scan.BeginTick();
+        ASSERT_EQ(request.Command, late);
+        p.scan.Stop();
+        p.scan.Reset();
+        p.scan.Play(2, "FLOW", TagKind::Integer);
+        const auto report = p.scan.EndTick(request, RunScanRequest(p.gateway, "h", "", request));
+        const int index = static_cast<int>(late);
+        EXPECT_EQ(report.Error, std::nullopt) << index;
+        EXPECT_FALSE(report.ValueChanged || report.MailboxChanged || report.PointAdded) << index;
+        EXPECT_TRUE(report.Restart) << index;
+        EXPECT_EQ(p.scan.Phase(), 0) << index;
+        EXPECT_EQ(p.scan.Display(), TMonitorDisplay{}) << index;
+        EXPECT_EQ(p.scan.Chart().Counter(), 25) << index;
+        // The new opening starts with its own read.
+        EXPECT_EQ(p.scan.BeginTick().Command, ScanCommand::Read) << index;
+    }
+}
+
 TEST(MonitorScan, DigitalValuesChartOnTheFixedAxis)
 {
     Plant p;

@@ -56,5 +56,16 @@ TEST(ValueRecorder, AFileThatCannotBeWrittenIsRefused)
     EXPECT_FALSE(recorder.IsOpen());
 }
 
+// A file that opens but takes no header (a full disk) is closed at once and refused, so no row
+// follows and the window is told once.
+TEST(ValueRecorder, AFileThatTakesNoHeaderIsClosedAndRefused)
+{
+    TValueRecorder recorder;
+    EXPECT_FALSE(recorder.Open("/dev/full"));
+    EXPECT_FALSE(recorder.IsOpen());
+    EXPECT_EQ(recorder.Path(), "");
+    EXPECT_FALSE(recorder.Record({At(0), "A", "1", "s", "No"}));
+}
+
 }  // namespace
 }  // namespace qvs::monitor
