@@ -33,11 +33,30 @@ bool Writable(const std::string& path)
     return ::access(path.c_str(), W_OK) == 0;
 }
 
+// Where an installed package puts its programs; /usr/local lies under /usr.
+constexpr const char* kSystemPrefixes[] = {"/usr", "/opt"};
+
 }  // namespace
+
+bool QVSOptions::IsUnderSystemPrefix(const std::string& folder)
+{
+    const QString clean = QDir::cleanPath(QString::fromStdString(folder));
+    for (const char* prefix : kSystemPrefixes) {
+        const QString root = QString::fromLatin1(prefix);
+        if (clean == root || clean.startsWith(root + '/'))
+            return true;
+    }
+    return false;
+}
 
 std::string QVSOptions::DefaultFileName(const std::string& executableFolder,
                                         const std::string& userConfigFolder)
 {
+    const std::string inUserFolder =
+        QDir(QString::fromStdString(userConfigFolder)).filePath(kIniName).toStdString();
+    // An installed program run as root could write there; the package's files stay untouched.
+    if (IsUnderSystemPrefix(executableFolder))
+        return inUserFolder;
     const std::string beside = QDir(QString::fromStdString(executableFolder))
                                    .filePath(kIniName)
                                    .toStdString();
@@ -45,14 +64,21 @@ std::string QVSOptions::DefaultFileName(const std::string& executableFolder,
     // An atomic write puts a new file next to the old one, so the folder must be writable.
     if (Writable(executableFolder) && (!exists || Writable(beside)))
         return beside;
-    return QDir(QString::fromStdString(userConfigFolder)).filePath(kIniName).toStdString();
+    return inUserFolder;
+}
+
+std::string QVSOptions::UserConfigFolder()
+{
+    // Not the application's own folder: qvs and qvsctl have different application names
+    // and must read the same proxies.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath("qvs")
+        .toStdString();
 }
 
 std::string QVSOptions::ApplicationFileName()
 {
-    return DefaultFileName(QCoreApplication::applicationDirPath().toStdString(),
-                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                               .toStdString());
+    return DefaultFileName(QCoreApplication::applicationDirPath().toStdString(), UserConfigFolder());
 }
 
 IniStore QVSOptions::Load() const

@@ -27,11 +27,16 @@ public:
 
     explicit QVSOptions(std::string fileName) : m_fileName(std::move(fileName)) {}
 
-    // The qvs.ini of this executable: in its folder when that folder (or the file) can be
-    // written, otherwise in the user's configuration folder.
+    // The qvs.ini of this executable: in the user's configuration folder for an installed
+    // program (one under a system prefix); for any other, in its folder when that folder (or
+    // the file) can be written, otherwise in the user's configuration folder.
     static std::string DefaultFileName(const std::string& executableFolder,
                                        const std::string& userConfigFolder);
+    // True for /usr, /opt and every folder below them (/usr/local/bin, /opt/qvs/bin).
+    static bool IsUnderSystemPrefix(const std::string& folder);
     static std::string ApplicationFileName();  // for the running program
+    // The user's configuration folder, the same for qvs and qvsctl: ~/.config/qvs.
+    static std::string UserConfigFolder();
 
     const std::string& FileName() const { return m_fileName; }
     // Writes of the file go through this writer (tests make it fail); empty for the normal one.

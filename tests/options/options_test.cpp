@@ -2,6 +2,9 @@
 #include "qvs_options.h"
 #include "save_faults.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -293,6 +296,41 @@ TEST(OptionsLocation, InTheUserFolderWhenTheExecutablesFolderIsReadOnly)
     TempFolder user;
     ::chmod(exe.Path().c_str(), 0555);
     EXPECT_EQ(QVSOptions::DefaultFileName(exe.Path(), user.Path()), user.File("qvs.ini"));
+}
+
+TEST(OptionsLocation, AnInstalledProgramAlwaysUsesTheUserFolder)
+{
+    TempFolder user;
+    // Root may write to these folders; the package's folders must stay untouched all the same.
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/opt/qvs/bin", "/usr/bin/../bin"})
+        EXPECT_EQ(QVSOptions::DefaultFileName(folder, user.Path()), user.File("qvs.ini")) << folder;
+}
+
+TEST(OptionsLocation, QvsAndQvsctlShareTheUserFolder)
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Kavro Configuration Manager");
+    const std::string fromQvs = QVSOptions::UserConfigFolder();
+    QCoreApplication::setApplicationName("qvsctl");
+    const std::string fromQvsctl = QVSOptions::UserConfigFolder();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(fromQvs, fromQvsctl);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(fromQvs)).fileName().toStdString(), "qvs");
+}
+
+TEST(OptionsLocation, SystemPrefixesAreWholeFolderNames)
+{
+    const struct {
+        const char* folder;
+        bool system;
+    } cases[] = {
+        {"/usr", true},           {"/usr/", true},           {"/usr/local/bin", true},
+        {"/opt", true},           {"/opt/qvs/bin", true},    {"/usr/bin/../lib", true},
+        {"/usrbuild/bin", false}, {"/optional/bin", false},  {"/home/tech/qvs/build", false},
+        {"/usr/../home/tech", false}, {"/var/tmp/usr/bin", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QVSOptions::IsUnderSystemPrefix(c.folder), c.system) << c.folder;
 }
 
 }  // namespace
