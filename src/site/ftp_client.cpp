@@ -25,6 +25,9 @@ constexpr int kMaxReplyLines = 1000;     // longest multi-line reply read
 constexpr size_t kMaxListing = 1 << 20;  // longest listing read
 constexpr int kAbortAnswerMs = 1000;     // how long ABOR may take before the data connection is cut
 constexpr int kQuitAnswerMs = 2000;
+// The data connection's send buffer. Left to grow, the kernel takes in megabytes at once: a
+// package would show as sent long before the server has it, and a Cancel would come too late.
+constexpr int kDataSendBuffer = 64 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -368,6 +371,7 @@ int FtpClient::OpenData(const std::string& command)
         if (data < 0)
             continue;
         CloseFd(listener);
+        ::setsockopt(data, SOL_SOCKET, SO_SNDBUF, &kDataSendBuffer, sizeof kDataSendBuffer);
         return data;
     }
 }

@@ -212,7 +212,8 @@ TEST_F(SiteTransferDialog, APasswordHoldingALineBreakIsRefusedWithItsOwnMessageB
     EXPECT_TRUE(FtpLines().empty());
 }
 
-// Cancel while the data flows slowly: the dialog sends ABOR and closes with Cancel; the
+// Cancel while the data flows slowly (more of it than the sockets' buffers hold, so it is still
+// being sent): the dialog sends ABOR and closes with Cancel; the
 // transfer ran on another thread, so the window kept answering all along.
 TEST_F(SiteTransferDialog, CancelDuringTheTransferAbortsAndCloses)
 {
@@ -227,7 +228,7 @@ TEST_F(SiteTransferDialog, CancelDuringTheTransferAbortsAndCloses)
         EXPECT_EQ(TextOf(dialog, "lblStatus"), "TRANSFER CANCELED!");
         return dialog.result();
     });
-    EXPECT_FALSE(m_dialog.SendSite(m_device, Package(200000)));
+    EXPECT_FALSE(m_dialog.SendSite(m_device, Package(1500000)));
     EXPECT_TRUE(m_dialog.Canceled());
     EXPECT_EQ(m_dialog.result(), QDialog::Rejected);
     const auto lines = FtpLines();
