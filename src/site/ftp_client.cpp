@@ -350,6 +350,11 @@ int FtpClient::OpenData(const std::string& command)
         CloseFd(listener);
         return -1;
     }
+    // Only the server (or the proxy) at the other end of the control connection may bring the
+    // data: a connection from anyone else who guessed the port is closed, and the wait goes on.
+    sockaddr_in server{};
+    socklen_t serverLength = sizeof server;
+    ::getpeername(m_control, reinterpret_cast<sockaddr*>(&server), &serverLength);
     const auto start = Clock::now();
     for (;;) {
         const int left = m_connectTimeoutMs - ElapsedMs(start);
@@ -365,11 +370,15 @@ int FtpClient::OpenData(const std::string& command)
             }
             return -1;
         }
-        // The server may connect from another of its addresses than the control connection's
-        // (a gateway among several on one interface does), so any peer is taken.
-        int data = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        int data = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (data < 0)
             continue;
+        if (peer.sin_addr.s_addr != server.sin_addr.s_addr) {
+            CloseFd(data, true);
+            continue;
+        }
         CloseFd(listener);
         ::setsockopt(data, SOL_SOCKET, SO_SNDBUF, &kDataSendBuffer, sizeof kDataSendBuffer);
         return data;

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -301,6 +302,37 @@ TEST(ScriptedProxy, CancelAfterTheLastBlockOfAStoreWaitsForTheFinalReplyAndRepor
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ABOR"), 0);
     EXPECT_EQ(lines.back(), "QUIT");
     EXPECT_EQ(proxy.Stored(), package);
+}
+
+// In active mode anyone who guesses the data port may connect to it. Only the control
+// connection's peer brings the data; a connection from a second loopback address is closed, and
+// the wait goes on for the real one until the time-out.
+TEST(ScriptedProxy, TheDataConnectionIsTakenOnlyFromTheControlConnectionsPeer)
+{
+    const std::string file(700, 'k');
+    {
+        ScriptedFtpPeer proxy(
+            ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists("").Serves(file).Intrudes("127.0.0.2", "evil", false));
+        RecordingSiteObserver observer;
+        FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+        std::string package;
+        EXPECT_TRUE(transfer.Download(package).Completed());
+        EXPECT_EQ(package, file);
+    }
+    {
+        ScriptedFtpPeer proxy(
+            ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Serves(file).Intrudes("127.0.0.2", "evil", true));
+        RecordingSiteObserver observer;
+        FtpSettings settings = ThroughProxy(proxy, 1, false);
+        settings.ConnectTimeoutMs = 500;
+        FtpSiteTransfer transfer(settings, observer);
+        const auto start = std::chrono::steady_clock::now();
+        const SiteTransferResult result = transfer.Upload("package");
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(result.Status, SiteTransferStatus::Failed);
+        EXPECT_EQ(result.Detail, "the server did not open the data connection");
+        EXPECT_EQ(proxy.Stored(), "");
+    }
 }
 
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)

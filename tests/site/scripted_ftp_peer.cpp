@@ -129,9 +129,18 @@ bool ScriptedFtpPeer::ReadLine(int fd, std::string& buffer, std::string& line)
     }
 }
 
-int ScriptedFtpPeer::ConnectData()
+int ScriptedFtpPeer::ConnectData(const std::string& from)
 {
     const int data = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!from.empty()) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+        if (::bind(data, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(data);
+            return -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_dataPort));
@@ -185,12 +194,26 @@ void ScriptedFtpPeer::Session(int control)
             m_dataPort = static_cast<int>(p1 * 256 + p2);
             Send(control, "200 PORT command successful.\r\n");
         } else if (verb == "LIST" || verb == "RETR" || verb == "STOR") {
+            const bool intruder = !m_setup.IntruderAddress.empty();
+            if (intruder) {
+                // The client accepts only after the 150, so it comes first here.
+                Send(control, "150 Opening data connection.\r\n");
+                if (const int other = ConnectData(m_setup.IntruderAddress); other >= 0) {
+                    Send(other, m_setup.IntruderBytes);
+                    ::shutdown(other, SHUT_WR);
+                    Readable(other, kWaitMs);  // until the client closes it
+                    ::close(other);
+                }
+                if (m_setup.IntruderOnly)
+                    continue;
+            }
             const int data = ConnectData();
             if (data < 0) {
                 Send(control, "425 Can't open data connection.\r\n");
                 continue;
             }
-            Send(control, "150 Opening data connection.\r\n");
+            if (!intruder)
+                Send(control, "150 Opening data connection.\r\n");
             if (verb == "STOR") {
                 std::string stored;
                 char chunk[4096];

@@ -28,6 +28,11 @@ public:
         std::string Listing;  // what LIST sends
         std::string File;     // what RETR sends
         int FinalReplyDelayMs = 0;  // between the end of a transfer's data and its 226
+        // Before the data connection, one from this other loopback address that sends these
+        // bytes; with no real one after it when IntruderOnly.
+        std::string IntruderAddress;
+        std::string IntruderBytes;
+        bool IntruderOnly = false;
 
         Setup& Greets(std::string text) { Greeting = std::move(text); return *this; }
         Setup& Silent() { Greet = false; return *this; }
@@ -35,6 +40,13 @@ public:
         Setup& Lists(std::string text) { Listing = std::move(text); return *this; }
         Setup& Serves(std::string bytes) { File = std::move(bytes); return *this; }
         Setup& DelaysFinalReply(int ms) { FinalReplyDelayMs = ms; return *this; }
+        Setup& Intrudes(std::string address, std::string bytes, bool only)
+        {
+            IntruderAddress = std::move(address);
+            IntruderBytes = std::move(bytes);
+            IntruderOnly = only;
+            return *this;
+        }
     };
 
     explicit ScriptedFtpPeer(Setup setup);
@@ -51,7 +63,7 @@ private:
     void Run();
     void Session(int control);
     bool ReadLine(int fd, std::string& buffer, std::string& line);
-    int ConnectData();
+    int ConnectData(const std::string& from = {});
 
     Setup m_setup;
     int m_listener = -1;

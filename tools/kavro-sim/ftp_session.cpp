@@ -309,6 +309,9 @@ void FtpSession::StartTransfer(Transfer kind, const QByteArray& payload, const Q
                 Reply("425 Can't open data connection.");
             }
         });
+        // From the gateway's own address, as a server on several addresses must: clients take
+        // the data connection only from the control connection's peer.
+        socket->bind(m_control->localAddress());
         socket->connectToHost(m_active->first, m_active->second);
         m_active.reset();
         return;
