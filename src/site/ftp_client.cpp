@@ -13,7 +13,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qvs {
 
@@ -50,6 +55,20 @@ int LineCode(const std::string& line)
 }
 
 }  // namespace
+
+FtpLookup SystemLookup(const std::string& host)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found); rc != 0)
+        return {std::nullopt, ::gai_strerror(rc)};
+    sockaddr_in address{};
+    std::memcpy(&address, found->ai_addr, sizeof address);
+    ::freeaddrinfo(found);
+    return {address.sin_addr.s_addr, {}};
+}
 
 FtpClient::FtpClient(int connectTimeoutMs, int readTimeoutMs, const std::atomic<bool>* stop)
     : m_connectTimeoutMs(connectTimeoutMs), m_readTimeoutMs(readTimeoutMs), m_stop(stop)
@@ -110,21 +129,64 @@ FtpClient::Wait FtpClient::WaitFor(int fd, short events, int timeoutMs, bool hon
     }
 }
 
+std::optional<uint32_t> FtpClient::Resolve(const std::string& host, const std::string& where)
+{
+    if (in_addr numeric{}; ::inet_pton(AF_INET, host.c_str(), &numeric) == 1)
+        return numeric.s_addr;
+    // The name service cannot be interrupted, so the lookup runs on a thread of its own that is
+    // left behind, to end when it may, once the time-out passes or the stop flag is raised.
+    struct Pending {
+        std::mutex Mutex;
+        std::condition_variable Done;
+        std::optional<FtpLookup> Result;
+    };
+    auto pending = std::make_shared<Pending>();
+    try {
+        std::thread([pending, resolver = m_resolver, host] {
+            FtpLookup result = resolver(host);
+            std::lock_guard lock(pending->Mutex);
+            pending->Result = std::move(result);
+            pending->Done.notify_all();
+        }).detach();
+    } catch (const std::system_error& error) {
+        Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, error.what()}));
+        return std::nullopt;
+    }
+    const auto start = Clock::now();
+    std::unique_lock lock(pending->Mutex);
+    while (!pending->Result) {
+        if (Stopped()) {
+            Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            return std::nullopt;
+        }
+        const int left = m_connectTimeoutMs - ElapsedMs(start);
+        if (left <= 0) {
+            Fail(FtpFailure::NoConnection,
+                 FormatText(texts::kFtpNoConnection,
+                            {where, FormatText(texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))}));
+            return std::nullopt;
+        }
+        pending->Done.wait_for(lock, std::chrono::milliseconds(std::min(left, kStopCheckMs)));
+    }
+    if (!pending->Result->Address)
+        Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, pending->Result->Error}));
+    return pending->Result->Address;
+}
+
 bool FtpClient::Connect(const std::string& host, int port)
 {
     Close();
     m_failure = FtpFailure::None;
     m_error.clear();
     const std::string where = host + ":" + std::to_string(port);
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0)
-        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, ::gai_strerror(rc)}));
+    const auto start = Clock::now();
+    const std::optional<uint32_t> resolved = Resolve(host, where);
+    if (!resolved)
+        return false;
     sockaddr_in address{};
-    std::memcpy(&address, found->ai_addr, sizeof address);
-    ::freeaddrinfo(found);
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = *resolved;
 
     m_control = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_control < 0)
@@ -135,7 +197,8 @@ bool FtpClient::Connect(const std::string& host, int port)
             Close();
             return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, std::strerror(error)}));
         }
-        const Wait wait = WaitFor(m_control, POLLOUT, m_connectTimeoutMs, true);
+        // The lookup and the connection share the connect time-out.
+        const Wait wait = WaitFor(m_control, POLLOUT, std::max(1, m_connectTimeoutMs - ElapsedMs(start)), true);
         int error = 0;
         socklen_t length = sizeof error;
         if (wait == Wait::Ready)

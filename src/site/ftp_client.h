@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ struct FtpReply {
     int Code = 0;  // 0: none came
     std::string Text;
 };
+
+// A host name's IPv4 address (network byte order), or the name service's words for why none.
+struct FtpLookup {
+    std::optional<uint32_t> Address;
+    std::string Error;
+};
+// Looks a host name up; may block for as long as the name service takes.
+using FtpResolver = std::function<FtpLookup(const std::string& host)>;
+FtpLookup SystemLookup(const std::string& host);
 
 enum class FtpFailure {
     None,
@@ -39,8 +49,11 @@ public:
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
-    // Connects and reads the greeting (220).
+    // Resolves the host, connects and reads the greeting (220); the connect time-out and the
+    // stop flag bound the name lookup too.
     bool Connect(const std::string& host, int port);
+    // Replaces the system's name service (tests: one that never answers).
+    void SetResolver(FtpResolver resolver) { m_resolver = std::move(resolver); }
     // Runs the log-on commands; true once logged on.
     bool LogOn(const std::vector<FtpLogonStep>& steps);
     // TYPE I.
@@ -65,6 +78,7 @@ public:
 
 private:
     enum class Wait { Ready, TimedOut, Stopped, Failed };
+    std::optional<uint32_t> Resolve(const std::string& host, const std::string& where);
     Wait WaitFor(int fd, short events, int timeoutMs, bool honourStop);
     bool SendAll(int fd, std::string_view bytes, bool honourStop);
     bool ReadLine(std::string& line, bool honourStop, int timeoutMs);
@@ -84,6 +98,7 @@ private:
     int m_connectTimeoutMs;
     int m_readTimeoutMs;
     const std::atomic<bool>* m_stop;
+    FtpResolver m_resolver = SystemLookup;
     int m_control = -1;
     std::string m_buffer;  // control bytes read past the last line
     FtpFailure m_failure = FtpFailure::None;
