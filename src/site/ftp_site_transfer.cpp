@@ -18,7 +18,7 @@ bool FtpSiteTransfer::InitFtpClient(FtpClient& client)
     m_observer.OnStatus(texts::kFtpConnecting);
     const std::string& host = m_settings.UseProxy ? m_settings.ProxyHost : m_settings.Host;
     const int port = m_settings.UseProxy ? m_settings.ProxyPort : m_settings.Port;
-    return client.Connect(host, port) && client.LogOn(LogonSteps(m_settings)) && client.SetBinary();
+    return client.Connect(host, port) && client.LogOn(LogonSteps(m_settings));
 }
 
 SiteTransferResult FtpSiteTransfer::Failed(FtpClient& client, SiteTransferStatus status)
@@ -45,6 +45,9 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
     if (!InitFtpClient(client))
         return Failed(client, SiteTransferStatus::NotConnected);
+    // Connected and logged on: a refused binary type is a failure of the transfer.
+    if (!client.SetBinary())
+        return Failed(client, SiteTransferStatus::Failed);
 
     m_observer.OnStatus(texts::kFtpSending);
     const auto expected = static_cast<int64_t>(package.size());
@@ -67,6 +70,9 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
     if (!InitFtpClient(client))
         return Failed(client, SiteTransferStatus::NotConnected);
+    // Connected and logged on: a refused binary type is a failure of the transfer.
+    if (!client.SetBinary())
+        return Failed(client, SiteTransferStatus::Failed);
 
     std::string listing;
     if (!client.List(listing))

@@ -335,6 +335,26 @@ TEST(ScriptedProxy, TheDataConnectionIsTakenOnlyFromTheControlConnectionsPeer)
     }
 }
 
+// Logged on, the binary type refused: the transfer failed (with the server's words), it is no
+// connection error.
+TEST(ScriptedProxy, ARefusedBinaryTypeFailsTheTransferWithTheServersReply)
+{
+    for (const bool upload : {true, false}) {
+        auto script = kPlainLogon;
+        script.push_back({"TYPE I", "504 Type I not implemented."});
+        ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(script)));
+        RecordingSiteObserver observer;
+        FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+        std::string package;
+        const SiteTransferResult result = upload ? transfer.Upload("x") : transfer.Download(package);
+        EXPECT_EQ(result.Status, SiteTransferStatus::Failed);
+        EXPECT_EQ(result.Failure, FtpFailure::Refused);
+        EXPECT_STREQ(FinalStatusText(result), "TRANSFER ERROR!");
+        EXPECT_EQ(result.Detail, "TYPE I: 504 Type I not implemented.");
+        EXPECT_EQ(proxy.Lines().back(), "QUIT");
+    }
+}
+
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
 {
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());
