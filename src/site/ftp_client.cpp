@@ -25,8 +25,8 @@ namespace qvs {
 namespace {
 
 constexpr int kStopCheckMs = 50;         // how often a wait looks at the stop flag
-constexpr size_t kMaxLine = 8192;        // longest reply line read
-constexpr int kMaxReplyLines = 1000;     // longest multi-line reply read
+constexpr size_t kMaxLine = 8192;        // longest reply line read, without its line end
+constexpr int kMaxReplyLines = 1000;     // most lines of one reply
 constexpr size_t kMaxListing = 1 << 20;  // longest listing read
 constexpr int kAbortAnswerMs = 1000;     // how long ABOR may take before the data connection is cut
 constexpr int kQuitAnswerMs = 2000;
@@ -259,9 +259,11 @@ bool FtpClient::ReadLine(std::string& line, bool honourStop, int timeoutMs)
             m_buffer.erase(0, end + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            if (line.size() > kMaxLine)
+                return Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, line.substr(0, 80)));
             return true;
         }
-        if (m_buffer.size() > kMaxLine)
+        if (m_buffer.size() > kMaxLine + 1)  // room for the CR
             return Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, m_buffer.substr(0, 80)));
         const Wait wait = WaitFor(m_control, POLLIN, timeoutMs, honourStop);
         if (wait == Wait::Stopped)
@@ -297,7 +299,7 @@ FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
     if (line.size() > 3 && line[3] == '-') {
         // Continuation lines run up to the line that starts with the same code and a blank.
         const std::string last = line.substr(0, 3);
-        for (int count = 0;; ++count) {
+        for (int count = 1;; ++count) {
             if (count >= kMaxReplyLines) {
                 Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, reply.Text.substr(0, 80)));
                 return {};

@@ -118,6 +118,8 @@ struct UnsafeValueCase {
     std::string Detail;
 };
 
+void PrintTo(const UnsafeValueCase& c, std::ostream* out) { *out << c.name; }
+
 class UnsafeValues : public ::testing::TestWithParam<UnsafeValueCase> {};
 
 TEST_P(UnsafeValues, RefuseTheTransferBeforeConnecting)
@@ -354,6 +356,81 @@ TEST(ScriptedProxy, ARefusedBinaryTypeFailsTheTransferWithTheServersReply)
         EXPECT_EQ(proxy.Lines().back(), "QUIT");
     }
 }
+
+// What a hostile server may send is bounded: each limit is taken at its size and refused one
+// byte (or line) beyond it.
+struct LimitCase {
+    const char* name;
+    ScriptedFtpPeer::Setup Peer;
+    bool Download;
+    SiteTransferStatus Status;
+    std::string Detail;  // the start of it
+};
+
+// A reply of this many lines to the log-on's USER.
+ScriptedFtpPeer::Setup UserReplyOfLines(int lines)
+{
+    std::string reply = "331-Password";
+    for (int i = 2; i < lines; ++i)
+        reply += "\r\n and more";
+    reply += "\r\n331 required.";
+    return ScriptedFtpPeer::Setup().Answers(Replies({{"USER admin@gw.example", reply}, {"PASS pw", "230 In."}}));
+}
+
+// A listing of exactly this many bytes whose first line gives the size 0.
+std::string ListingOfBytes(size_t size)
+{
+    std::string listing = "-rw-r--r--   1 admin    admin           0 Dec 12 12:00 userpage.kwp\r\n";
+    listing.resize(size, 'L');
+    return listing;
+}
+
+constexpr size_t kLine = 8192, kListing = 1 << 20, kDownload = 16 << 20;
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(HostileLimits, AreTakenAtTheirSizeAndRefusedBeyond)
+{
+    const LimitCase& c = GetParam();
+    ScriptedFtpPeer proxy(c.Peer);
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+    std::string package;
+    const SiteTransferResult result = c.Download ? transfer.Download(package) : transfer.Upload("x");
+    EXPECT_EQ(result.Status, c.Status) << result.Detail;
+    EXPECT_EQ(result.Detail.substr(0, c.Detail.size()), c.Detail);
+    if (result.Completed() && c.Download) {
+        EXPECT_EQ(package.size(), c.Peer.File.size());
+    }
+    if (!result.Completed()) {
+        EXPECT_EQ(result.Failure, FtpFailure::Refused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptedProxy, HostileLimits,
+    ::testing::Values(
+        LimitCase{"line_of_8192_bytes", ScriptedFtpPeer::Setup().Greets("220 " + std::string(kLine - 4, 'x')).Answers(Replies(kPlainLogon)),
+                  false, SiteTransferStatus::Completed, ""},
+        LimitCase{"line_of_8193_bytes", ScriptedFtpPeer::Setup().Greets("220 " + std::string(kLine - 3, 'x')),
+                  false, SiteTransferStatus::NotConnected, "the server's answer is no FTP reply: 220 xxx"},
+        LimitCase{"reply_of_1000_lines", UserReplyOfLines(1000), false, SiteTransferStatus::Completed, ""},
+        LimitCase{"reply_of_1001_lines", UserReplyOfLines(1001), false, SiteTransferStatus::NotConnected,
+                  "the server's answer is no FTP reply: 331-Password"},
+        LimitCase{"listing_of_1_MiB", ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists(ListingOfBytes(kListing)),
+                  true, SiteTransferStatus::Completed, ""},
+        LimitCase{"listing_of_1_MiB_and_a_byte",
+                  ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists(ListingOfBytes(kListing + 1)), true,
+                  SiteTransferStatus::Failed, "the server sent more than 1048576 bytes"},
+        LimitCase{"download_of_16_MiB",
+                  ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists("").Serves(std::string(kDownload, 'd')),
+                  true, SiteTransferStatus::Completed, ""},
+        LimitCase{"download_of_16_MiB_and_a_byte",
+                  ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists("").Serves(std::string(kDownload + 1, 'd')),
+                  true, SiteTransferStatus::Failed, "the server sent more than 16777216 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
 {
