@@ -33,6 +33,8 @@ constexpr int kQuitAnswerMs = 2000;
 // The data connection's send buffer. Left to grow, the kernel takes in megabytes at once: a
 // package would show as sent long before the server has it, and a Cancel would come too late.
 constexpr int kDataSendBuffer = 64 * 1024;
+// Data moves through the sockets in parts this large; progress still counts 256-byte blocks.
+constexpr size_t kDataChunk = 64 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -53,6 +55,35 @@ int LineCode(const std::string& line)
         return 0;
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
+
+// Reports progress after every block of kFtpBlockSize bytes moved and after the last, shorter
+// one, however many bytes each read or write moved: the counts (and so the rates) the user
+// sees are those of a transfer made block by block.
+class BlockProgress {
+public:
+    explicit BlockProgress(const FtpClient::Progress& progress) : m_progress(progress) {}
+    void Moved(int64_t moved)
+    {
+        if (!m_progress)
+            return;
+        while (m_told + kFtpBlockSize <= moved) {
+            m_told += kFtpBlockSize;
+            m_progress(m_told);
+        }
+    }
+    void Finished(int64_t moved)
+    {
+        Moved(moved);
+        if (m_progress && m_told < moved) {
+            m_told = moved;
+            m_progress(moved);
+        }
+    }
+
+private:
+    const FtpClient::Progress& m_progress;
+    int64_t m_told = 0;
+};
 
 }  // namespace
 
@@ -227,12 +258,14 @@ bool FtpClient::Connect(const std::string& host, int port)
     return true;
 }
 
-bool FtpClient::SendAll(int fd, std::string_view bytes, bool honourStop)
+bool FtpClient::SendAll(int fd, std::string_view bytes, bool honourStop, const std::function<void(size_t)>& sent)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
+            if (sent)
+                sent(static_cast<size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -482,19 +515,19 @@ bool FtpClient::List(std::string& listing)
     int data = OpenData("LIST");
     if (data < 0)
         return false;
-    char chunk[4096];
+    const auto chunk = std::make_unique<char[]>(kDataChunk);
     for (;;) {
         if (Stopped()) {
             AbortTransfer(data);
             return Fail(FtpFailure::Stopped, texts::kFtpStopped);
         }
-        const ssize_t n = ::recv(data, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(data, chunk.get(), kDataChunk, 0);
         if (n > 0) {
             if (listing.size() + static_cast<size_t>(n) > kMaxListing) {
                 AbortTransfer(data);
                 return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(kMaxListing)));
             }
-            listing.append(chunk, static_cast<size_t>(n));
+            listing.append(chunk.get(), static_cast<size_t>(n));
             continue;
         }
         if (n == 0)
@@ -522,14 +555,19 @@ bool FtpClient::Store(const std::string& name, std::string_view bytes, const Pro
     int data = OpenData(command);
     if (data < 0)
         return false;
+    BlockProgress told(progress);
     int64_t sent = 0;
     while (static_cast<size_t>(sent) < bytes.size()) {
         if (Stopped()) {
             AbortTransfer(data);
             return Fail(FtpFailure::Stopped, texts::kFtpStopped);
         }
-        const std::string_view block = bytes.substr(static_cast<size_t>(sent), kFtpBlockSize);
-        if (!SendAll(data, block, true)) {
+        const std::string_view chunk = bytes.substr(static_cast<size_t>(sent), kDataChunk);
+        const auto taken = [&](size_t n) {
+            sent += static_cast<int64_t>(n);
+            told.Moved(sent);
+        };
+        if (!SendAll(data, chunk, true, taken)) {
             if (m_failure == FtpFailure::Stopped)
                 continue;  // aborted at the top of the loop
             // The server broke the data connection; its reply tells why.
@@ -539,10 +577,8 @@ bool FtpClient::Store(const std::string& name, std::string_view bytes, const Pro
             return Fail(reply.Code ? FtpFailure::Refused : FtpFailure::NoConnection,
                         reply.Code ? FormatText(texts::kFtpRefused, {command, reply.Text}) : broken);
         }
-        sent += static_cast<int64_t>(block.size());
-        if (progress)
-            progress(sent);
     }
+    told.Finished(sent);
     return FinishTransfer(data, command);
 }
 
@@ -553,25 +589,27 @@ bool FtpClient::Retrieve(const std::string& name, std::string& bytes, int64_t ma
     int data = OpenData(command);
     if (data < 0)
         return false;
-    char block[kFtpBlockSize];
+    const auto chunk = std::make_unique<char[]>(kDataChunk);
+    BlockProgress told(progress);
     for (;;) {
         if (Stopped()) {
             AbortTransfer(data);
             return Fail(FtpFailure::Stopped, texts::kFtpStopped);
         }
-        const ssize_t n = ::recv(data, block, sizeof block, 0);
+        const ssize_t n = ::recv(data, chunk.get(), kDataChunk, 0);
         if (n > 0) {
             if (static_cast<int64_t>(bytes.size()) + n > maxBytes) {
                 AbortTransfer(data);
                 return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(maxBytes)));
             }
-            bytes.append(block, static_cast<size_t>(n));
-            if (progress)
-                progress(static_cast<int64_t>(bytes.size()));
+            bytes.append(chunk.get(), static_cast<size_t>(n));
+            told.Moved(static_cast<int64_t>(bytes.size()));
             continue;
         }
-        if (n == 0)
+        if (n == 0) {
+            told.Finished(static_cast<int64_t>(bytes.size()));
             break;
+        }
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {

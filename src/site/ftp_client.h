@@ -80,7 +80,8 @@ private:
     enum class Wait { Ready, TimedOut, Stopped, Failed };
     std::optional<uint32_t> Resolve(const std::string& host, const std::string& where);
     Wait WaitFor(int fd, short events, int timeoutMs, bool honourStop);
-    bool SendAll(int fd, std::string_view bytes, bool honourStop);
+    // Sends the bytes whole; sent, when given, hears of every part the socket took.
+    bool SendAll(int fd, std::string_view bytes, bool honourStop, const std::function<void(size_t)>& sent = {});
     bool ReadLine(std::string& line, bool honourStop, int timeoutMs);
     FtpReply ReadReply(bool honourStop = true, int timeoutMs = -1);
     bool Expect(const FtpReply& reply, const std::string& line, std::initializer_list<int> codes);

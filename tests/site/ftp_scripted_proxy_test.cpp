@@ -432,6 +432,43 @@ INSTANTIATE_TEST_SUITE_P(
                   true, SiteTransferStatus::Failed, "the server sent more than 16777216 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The data moves through the sockets in large parts, yet progress still comes after every
+// 256-byte block and after the last, shorter one, as the user has always seen it counted; also
+// when the server's bytes arrive in pieces smaller than a block.
+std::vector<int64_t> EveryBlockOf(int64_t size)
+{
+    std::vector<int64_t> counts;
+    for (int64_t moved = 256; moved < size; moved += 256)
+        counts.push_back(moved);
+    counts.push_back(size);
+    return counts;
+}
+
+TEST(ScriptedProxy, ProgressAdvancesPerBlockOf256BytesWhateverTheSocketsMove)
+{
+    for (const size_t size : {size_t{1000}, size_t{200000}}) {
+        const std::string package(size, 'p');
+        {
+            ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)));
+            RecordingSiteObserver observer;
+            FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+            EXPECT_TRUE(transfer.Upload(package).Completed());
+            EXPECT_EQ(observer.Moved, EveryBlockOf(static_cast<int64_t>(size))) << "store of " << size;
+            EXPECT_EQ(proxy.Stored(), package);
+        }
+        {
+            ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).Lists("").Serves(package).InPiecesOf(
+                size < 10000 ? 100 : 30000));
+            RecordingSiteObserver observer;
+            FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+            std::string got;
+            EXPECT_TRUE(transfer.Download(got).Completed());
+            EXPECT_EQ(observer.Moved, EveryBlockOf(static_cast<int64_t>(size))) << "retrieve of " << size;
+            EXPECT_EQ(got, package);
+        }
+    }
+}
+
 TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
 {
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());

@@ -225,6 +225,11 @@ void ScriptedFtpPeer::Session(int control)
                 }
                 std::lock_guard lock(m_mutex);
                 m_stored = stored;
+            } else if (verb == "RETR" && m_setup.Piece > 0) {
+                for (size_t at = 0; at < m_setup.File.size(); at += m_setup.Piece) {
+                    Send(data, m_setup.File.substr(at, m_setup.Piece));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
             } else {
                 Send(data, verb == "LIST" ? m_setup.Listing : m_setup.File);
             }

@@ -28,6 +28,7 @@ public:
         std::string Listing;  // what LIST sends
         std::string File;     // what RETR sends
         int FinalReplyDelayMs = 0;  // between the end of a transfer's data and its 226
+        size_t Piece = 0;           // RETR sends File in pieces this large, a little apart
         // Before the data connection, one from this other loopback address that sends these
         // bytes; with no real one after it when IntruderOnly.
         std::string IntruderAddress;
@@ -40,6 +41,7 @@ public:
         Setup& Lists(std::string text) { Listing = std::move(text); return *this; }
         Setup& Serves(std::string bytes) { File = std::move(bytes); return *this; }
         Setup& DelaysFinalReply(int ms) { FinalReplyDelayMs = ms; return *this; }
+        Setup& InPiecesOf(size_t bytes) { Piece = bytes; return *this; }
         Setup& Intrudes(std::string address, std::string bytes, bool only)
         {
             IntruderAddress = std::move(address);
