@@ -32,6 +32,31 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// curl_easy_perform on the client's multi handle: the handle's transfer to its end.
+CURLcode Perform(CURLM* multi, CURL* handle)
+{
+    if (curl_multi_add_handle(multi, handle) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        // The handle's own time-outs end the transfer; the poll only waits for its sockets.
+        if (running && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle)
+            result = message->data.result;
+    curl_multi_remove_handle(multi, handle);
+    return result;
+}
+
 int PeerConnected(void* user, char*, char*, int, int)
 {
     (*static_cast<std::function<void()>*>(user))();
@@ -63,10 +88,16 @@ HttpClient::HttpClient(ProxyUse proxyUse, int readTimeoutMs)
     if (!m_cookies)
         throw std::runtime_error("cannot create an HTTP client");
     curl_share_setopt(m_cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    m_multi = curl_multi_init();
+    if (!m_multi) {
+        curl_share_cleanup(m_cookies);
+        throw std::runtime_error("cannot create an HTTP client");
+    }
 }
 
 HttpClient::~HttpClient()
 {
+    curl_multi_cleanup(m_multi);
     curl_share_cleanup(m_cookies);
     curl_slist_free_all(m_headers);
 }
@@ -185,7 +216,7 @@ HttpResult HttpClient::Post(const std::string& url, std::string_view body,
         curl_easy_setopt(c, CURLOPT_PREREQDATA, &m_localPeer.Connected);
     }
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = Perform(m_multi, c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     result.Status = status;

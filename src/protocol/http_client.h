@@ -7,6 +7,7 @@
 #include <string_view>
 
 typedef void CURL;
+typedef void CURLM;
 typedef void CURLSH;
 struct curl_slist;
 
@@ -35,8 +36,10 @@ struct HttpResult {
 // one request to the next, a new connection for every request and closed after it. Each
 // request runs on a fresh curl handle (the cookies live in a share of the client): the
 // handle's header store must not outlive a reply, as libcurl 7.88 reads a freed header when the
-// next reply begins with a folded header line. Embedded
-// web servers are fragile, so the small request goes out in a single write.
+// next reply begins with a folded header line. What is costly to build is kept for the client's
+// life instead: the multi handle the requests run on (its connection cache, resolver cache and
+// wake-up sockets, which curl_easy_perform would build and tear down for every fresh handle).
+// Embedded web servers are fragile, so the small request goes out in a single write.
 //
 // Safe to use from any thread; requests of one client run strictly one after the other.
 class HttpClient {
@@ -87,6 +90,7 @@ private:
     const ProxyUse m_proxyUse;
     mutable std::mutex m_mutex;
     CURLSH* m_cookies = nullptr;
+    CURLM* m_multi = nullptr;  // runs each request's handle; lives as long as the client
     curl_slist* m_headers = nullptr;  // built for m_headersType, kept for the next request
     std::string m_headersType;
     ProxySettings m_proxy;

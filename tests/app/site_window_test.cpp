@@ -390,6 +390,7 @@ TEST_F(SiteDocument, GetKeepsAnOddPackageAndSaysWhatIsOdd)
                                             ". It is kept byte for byte and cannot be changed.");
         EXPECT_EQ(Document->Package().FileData("home.htm"), "<html/>");
     }
+    SavePicture(*Document, "site_document_odd_package");
 
     // Not changed: removing says why and keeps every byte.
     Select(0);

@@ -1,5 +1,6 @@
 // qvsctl fleet send and backup against kavro-sim's demo plant.
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_fleet.h"
 
 #include "df1_config_content.h"
@@ -20,20 +21,7 @@ namespace {
 
 using test::SimProcess;
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun Fleet(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunFleetCommand(QStringList{"qvsctl fleet"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun Fleet(const QStringList& args) { return RunCli(RunFleetCommand, "fleet", args); }
 
 template <class Content, class Record>
 Record WriteFile(const QString& path, const Record& config)

@@ -1,4 +1,5 @@
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_kvr.h"
 #include "make_config_content.h"
 #include "modbus_config_content.h"
@@ -15,20 +16,7 @@
 namespace qvs::cli {
 namespace {
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun RunKvr(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunKvrCommand(QStringList{"qvsctl kvr"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun RunKvr(const QStringList& args) { return RunCli(RunKvrCommand, "kvr", args); }
 
 class KvrCommand : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // qvsctl kvr export-tags, import-tags and diff on files.
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_kvr.h"
 #include "config_flavours.h"
 #include "make_config_content.h"
@@ -17,20 +18,7 @@
 namespace qvs::cli {
 namespace {
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun RunKvr(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunKvrCommand(QStringList{"qvsctl kvr"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun RunKvr(const QStringList& args) { return RunCli(RunKvrCommand, "kvr", args); }
 
 std::string ReadAll(const QString& path)
 {

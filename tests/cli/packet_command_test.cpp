@@ -1,4 +1,5 @@
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_packet.h"
 
 #include <gtest/gtest.h>
@@ -6,20 +7,7 @@
 namespace qvs::cli {
 namespace {
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun RunPacket(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunPacketCommand(QStringList{"qvsctl packet"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun RunPacket(const QStringList& args) { return RunCli(RunPacketCommand, "packet", args); }
 
 TEST(QvsctlPacket, BuildPrintsTheKeyedText)
 {

@@ -1,6 +1,7 @@
 // qvsctl props and its sub-commands against kavro-sim over loopback, checked on the journal.
 #include "closed_port.h"
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_props.h"
 
 #include "fake_http_server.h"
@@ -19,20 +20,7 @@ using Bodies = std::vector<std::string>;
 using test::kModbusEmptyPwdMac;
 using test::kModbusLogMac;
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun Props(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunPropsCommand(QStringList{"qvsctl props"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun Props(const QStringList& args) { return RunCli(RunPropsCommand, "props", args); }
 
 class PropsCommand : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // qvsctl send and get against kavro-sim over loopback.
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_get.h"
 #include "command_send.h"
 
@@ -24,24 +25,8 @@ namespace {
 
 using test::SimProcess;
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-template <class Command>
-CliRun Run(Command command, const QString& name, const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = command(QStringList{"qvsctl " + name} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
-
-CliRun Send(const QStringList& args) { return Run(RunSendCommand, "send", args); }
-CliRun Get(const QStringList& args) { return Run(RunGetCommand, "get", args); }
+CliRun Send(const QStringList& args) { return RunCli(RunSendCommand, "send", args); }
+CliRun Get(const QStringList& args) { return RunCli(RunGetCommand, "get", args); }
 
 // Writes a Modbus kvr file of the sample configuration; returns what it sends.
 TModbusKavroConfig WriteModbusFile(const QString& path, bool auth = false)

@@ -1,4 +1,5 @@
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_site.h"
 #include "comma_locale.h"
 
@@ -16,20 +17,7 @@
 namespace qvs::cli {
 namespace {
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun RunSite(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunSiteCommand(QStringList{"qvsctl site"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun RunSite(const QStringList& args) { return RunCli(RunSiteCommand, "site", args); }
 
 class SiteCommand : public testing::Test {
 protected:

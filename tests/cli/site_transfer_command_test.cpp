@@ -1,5 +1,6 @@
 // qvsctl site put and get against kavro-sim's web server (the password check) and FTP server.
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_site.h"
 
 #include "ftp_peers.h"
@@ -21,20 +22,7 @@ namespace {
 
 using test::SimProcess;
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-CliRun Site(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunSiteCommand(QStringList{"qvsctl site"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
+CliRun Site(const QStringList& args) { return RunCli(RunSiteCommand, "site", args); }
 
 // A package of one file: the header, its entry, its block.
 QByteArray OnePagePackage(const std::string& name, const std::string& page)

@@ -1,5 +1,6 @@
 // qvsctl tags, monitor, write and ack against kavro-sim over loopback.
 #include "cli_exit_codes.h"
+#include "cli_run.h"
 #include "command_monitor.h"
 #include "command_tags.h"
 #include "command_write.h"
@@ -24,22 +25,6 @@ namespace {
 
 using test::SimProcess;
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
-template <class Command>
-CliRun RunCommand(Command command, const QString& name, const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = command(QStringList{"qvsctl " + name} + args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
-
 struct Fixture : ::testing::Test {
     void Start(const QStringList& faults = {})
     {
@@ -50,10 +35,10 @@ struct Fixture : ::testing::Test {
         ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
     }
     QString Host(const QString& mac = test::kModbusLogMac) const { return sim->GatewayByMac(mac).Host; }
-    CliRun Tags(const QStringList& args) { return RunCommand(RunTagsCommand, "tags", args); }
-    CliRun Monitor(const QStringList& args) { return RunCommand(RunMonitorCommand, "monitor", args); }
-    CliRun Write(const QStringList& args) { return RunCommand(RunWriteCommand, "write", args); }
-    CliRun Ack(const QStringList& args) { return RunCommand(RunAckCommand, "ack", args); }
+    CliRun Tags(const QStringList& args) { return RunCli(RunTagsCommand, "tags", args); }
+    CliRun Monitor(const QStringList& args) { return RunCli(RunMonitorCommand, "monitor", args); }
+    CliRun Write(const QStringList& args) { return RunCli(RunWriteCommand, "write", args); }
+    CliRun Ack(const QStringList& args) { return RunCli(RunAckCommand, "ack", args); }
     // The lines of one monitor tick for LEVEL (tag 0) alone.
     QStringList LevelTick()
     {

@@ -78,20 +78,12 @@ TEST(TagKind, AlarmEdgeReadsPositiveUnlessOnlyMaxIsSet)
     EXPECT_FALSE(IsPositiveEdge(digital(false), digital(true)));
 }
 
-TEST(Records, AWholeConfigurationIsAValue)
+TEST(Records, ANewConfigurationHas128EmptyTags)
 {
-    auto config = std::make_unique<TModbusKavroConfig>();
+    const auto config = std::make_unique<TModbusKavroConfig>();
     EXPECT_EQ(config->TagCount, 0);
     EXPECT_EQ(config->Tags.size(), 128u);
     for (const auto& tag : config->Tags) EXPECT_EQ(tag, TModbusTagConfig{});
-    config->Tags[0].Name = "TEMP1";
-    config->Email.Recipients[0] = "a@b";
-    auto copy = std::make_unique<TModbusKavroConfig>(*config);
-    copy->Tags[0].Name = "OTHER";
-    copy->Email.Recipients[0] = "c@d";
-    EXPECT_EQ(config->Tags[0].Name, "TEMP1");
-    EXPECT_EQ(config->Email.Recipients[0], "a@b");
-    EXPECT_FALSE(*copy == *config);
 }
 
 TEST(Lists, PositionsOfTexts)

@@ -1,7 +1,10 @@
+#include "number_text.h"
 #include "qprot_errors.h"
 #include "qprot_packet.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace qvs {
 namespace {
@@ -196,7 +199,8 @@ TEST(PacketName, NameIsTheTextBeforeTheFirstParenthesis)
         EXPECT_FALSE(TPacket(text).IsName("ack")) << text;
 }
 
-// Any bytes at all: every getter returns or throws the typed error.
+// Any bytes at all: every getter reads the value GetString finds, or its absence, the same way,
+// and fails only with the typed error of the packet or of the value.
 TEST(PacketBadInput, AnyTextIsReadSafely)
 {
     std::string big(100 * 1024, 'A');
@@ -211,11 +215,42 @@ TEST(PacketBadInput, AnyTextIsReadSafely)
     for (const auto& text : inputs) {
         const TPacket p(text);
         for (const char* key : {"X", "K", "P", ""}) {
-            try { p.GetString(key, ""); } catch (const QProtError&) {}
-            try { p.GetInteger(key, 0); } catch (const QProtError&) {}
-            try { p.GetBoolean(key, false); } catch (const QProtError&) {}
-            try { p.GetFloat(key, 0, '.'); } catch (const QProtError&) {}
-            try { p.GetDateTime(key, dflt); } catch (const QProtError&) {}
+            SCOPED_TRACE(text.substr(0, 40) + " / " + key);
+            std::optional<std::string> value;
+            try {
+                value = p.GetString(key, "");
+            } catch (const MalformedPacketError&) {
+            }
+            if (!value) {
+                EXPECT_THROW(p.GetInteger(key, 7), MalformedPacketError);
+                EXPECT_THROW(p.GetBoolean(key, true), MalformedPacketError);
+                EXPECT_THROW(p.GetFloat(key, 2.5, '.'), MalformedPacketError);
+                EXPECT_THROW(p.GetDateTime(key, dflt), MalformedPacketError);
+                continue;
+            }
+            if (value->empty()) {
+                EXPECT_EQ(p.GetInteger(key, 7), 7);
+                EXPECT_TRUE(p.GetBoolean(key, true));
+                EXPECT_EQ(p.GetFloat(key, 2.5, '.'), 2.5);
+                EXPECT_EQ(p.GetDateTime(key, dflt), dflt);
+                continue;
+            }
+            EXPECT_EQ(p.GetBoolean(key, false), *value != "0");
+            std::optional<int32_t> number;
+            try {
+                number = ParseInteger(*value);
+            } catch (const IntegerConversionError&) {
+            }
+            if (number) {
+                EXPECT_EQ(p.GetInteger(key, 0), *number);
+            } else {
+                EXPECT_THROW(p.GetInteger(key, 0), IntegerConversionError);
+            }
+            try {
+                (void)p.GetFloat(key, 0, '.');
+            } catch (const ConversionError&) {
+            }
+            EXPECT_NO_THROW(p.GetDateTime(key, dflt));
         }
         (void)p.GetName();
         (void)p.IsName("P");
