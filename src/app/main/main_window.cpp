@@ -16,6 +16,7 @@
 #include "main/new_file_dialog.h"
 #include "monitor/monitor_window.h"
 #include "device/no_feature_dialog.h"
+#include "common/widget_building.h"
 #include "options/options_access.h"
 #include "options/options_dialog.h"
 #include "device/password_dialog.h"
@@ -285,8 +286,10 @@ void TMainForm::CreateMenusAndBars()
 
     m_hintPanel = new QLabel(this);
     m_hintPanel->setObjectName("StatusHint");
+    m_hintPanel->setTextFormat(Qt::PlainText);
     m_connectionPanel = new QLabel(this);
     m_connectionPanel->setObjectName("StatusConnection");
+    m_connectionPanel->setTextFormat(Qt::PlainText);
     m_connectionPanel->setMinimumWidth(280);
     statusBar()->addWidget(m_hintPanel, 1);
     statusBar()->addPermanentWidget(m_connectionPanel);
@@ -484,7 +487,7 @@ void TMainForm::ActionListUpdate()
     QAction* properties = Action("DevicesProperties");
     properties->setText(view.PropertiesCaption);
     properties->setStatusTip(view.PropertiesHint);
-    properties->setToolTip(view.PropertiesHint);
+    properties->setToolTip(widgets::PlainToolTip(view.PropertiesHint));
     properties->setEnabled(view.PropertiesEnabled && !m_runner->Busy());
     connectAction->setEnabled(view.ConnectEnabled && !m_runner->Busy());
     Action("DevicesSearchLocal")->setEnabled(!m_runner->Busy() && !m_searching);
@@ -730,7 +733,7 @@ void TMainForm::SetConnected(bool connected)
     const ToggleText text = ConnectToggleText(connected, Q(m_connectedDevice.Name), Q(m_connectedDevice.MAC));
     action->setText(text.Caption);
     action->setStatusTip(text.Hint);
-    action->setToolTip(text.Hint);
+    action->setToolTip(widgets::PlainToolTip(text.Hint));
     action->setIcon(ConnectIcon(connected));
     m_sortModel->SetConnectedMAC(connected ? Q(m_connectedDevice.MAC) : QString());
     ApplicationUpdate();

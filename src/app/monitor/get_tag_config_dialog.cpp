@@ -2,6 +2,7 @@
 
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
+#include "common/widget_building.h"
 #include "monitor_texts.h"
 #include "tag_list_download.h"
 
@@ -63,8 +64,7 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWi
     m_prgProgress->setObjectName("prgProgress");
     m_prgProgress->setTextVisible(false);
     groupLayout->addWidget(m_prgProgress);
-    m_lblStatus = new QLabel;
-    m_lblStatus->setObjectName("lblStatus");
+    m_lblStatus = widgets::OutsideTextLabel("lblStatus");
     m_lblStatus->setMinimumWidth(340);
     groupLayout->addWidget(m_lblStatus);
 

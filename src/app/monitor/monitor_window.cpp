@@ -2,6 +2,7 @@
 
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
+#include "common/widget_building.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
@@ -90,8 +91,7 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* pare
     m_txtValue = Field(tagForm, texts::kLabelValue, "txtValue");
     m_txtStatus = Field(tagForm, texts::kLabelStatus, "txtStatus");
     m_txtAlarm = Field(tagForm, texts::kLabelAlarm, "txtAlarm");
-    m_lblMonitorStatus = new QLabel;
-    m_lblMonitorStatus->setObjectName("lblMonitorStatus");
+    m_lblMonitorStatus = widgets::OutsideTextLabel("lblMonitorStatus");
     tagForm->addRow(Text(texts::kLabelMonitorStatus), m_lblMonitorStatus);
 
     auto* mailGroup = new QGroupBox(Text(texts::kGroupMailbox));
@@ -115,8 +115,7 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* pare
     for (QPushButton* button : {m_btnWrite, m_btnAck, m_btnRecord})
         buttons->addWidget(button);
     buttons->addStretch();
-    m_lblRecording = new QLabel;
-    m_lblRecording->setObjectName("lblRecording");
+    m_lblRecording = widgets::OutsideTextLabel("lblRecording");
 
     // The chart: one line series with a colour per point, on black, no legend.
     m_series = new QLineSeries;

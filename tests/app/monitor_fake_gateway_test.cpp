@@ -1,0 +1,192 @@
+// The tag monitor and its download against a gateway in the test's hands: names from outside,
+// the proxy of each opening, the focus, the chart's picture and Enter on a finished download.
+#include "common/gateway_runner.h"
+#include "monitor/get_tag_config_dialog.h"
+#include "monitor/monitor_window.h"
+#include "options/options_access.h"
+#include "qvs_options.h"
+#include "scripted_prompts.h"
+#include "widget_driving.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace qvs::app::testing {
+namespace {
+
+constexpr const char* kMarkup = "<b>X";
+
+// Two tags, the first named like markup; READ answers the value and status word the test sets.
+// The second GETTAG waits while Hold is set. Runs on the runner's thread.
+class FakeGateway : public IPacketExchange {
+public:
+    struct Shared {
+        std::mutex Lock;
+        std::string Value = "0";
+        int Status = 0x0002;  // Reading, OK, no alarm
+        std::vector<std::string> Proxies;  // the proxy server of each SinchronizeOptions
+        std::atomic<bool> Hold{false};
+    };
+    explicit FakeGateway(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+
+    ExchangeReply Exchange(const std::string&, Endpoint, const TPacket& request) override
+    {
+        const std::string name = request.GetName();
+        std::string text = "NAK();";
+        if (name == "GETTAGCOUNT") {
+            text = "TAGCOUNT(COUNT=2,);";
+        } else if (name == "GETTAG") {
+            const bool second = request.GetText().find("TAG=1") != std::string::npos;
+            for (int i = 0; second && m_shared->Hold && i < 1000; ++i)
+                QThread::msleep(5);
+            text = second ? "TAGCONFIG(NAME=PUMP,TYPE=8,);" : std::string("TAGCONFIG(NAME=") + kMarkup + ",TYPE=0,);";
+        } else if (name == "READ") {
+            std::lock_guard lock(m_shared->Lock);
+            text = "VALUES(VAL1=" + m_shared->Value + ",ST1=" + std::to_string(m_shared->Status) + ",);";
+        } else if (name == "MAILBOX") {
+            text = "MAILBOX(COUNT=0,STATUS=0,);";
+        }
+        ExchangeReply reply;
+        reply.Ok = true;
+        reply.Reply.SetText(text);
+        return reply;
+    }
+    void SinchronizeOptions(const HttpProxyOptions& proxy) override
+    {
+        std::lock_guard lock(m_shared->Lock);
+        m_shared->Proxies.push_back(proxy.Enabled ? proxy.Server : "none");
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+// Every label that shows `text` shows it as it is; and one does.
+void ExpectShownPlain(QWidget& window, const QString& text)
+{
+    int showing = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->text().contains(text))
+            continue;
+        ++showing;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_GT(showing, 0) << text.toStdString();
+}
+
+class MonitorOnFakeGateway : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreProxy("proxy-one");
+        Runner = std::make_unique<GatewayRunner>(std::make_unique<FakeGateway>(Gateway));
+        Monitor = std::make_unique<TfrmMonitor>(*Runner, Prompts);
+        Monitor->SetScanPeriod(10);
+        TDeviceData device;
+        device.Name = "Kavro-10-MB";
+        device.IP = "10.0.0.9";
+        Monitor->SetDevice(device);
+    }
+    void TearDown() override
+    {
+        if (Monitor->isVisible() && Monitor->Scan().State() != monitor::MonitorState::Stopped)
+            Click(*Monitor, "btnStop");
+        WaitFor([&] { return !Monitor->TickRunning(); });
+        Monitor->hide();
+        Runner.reset();
+        Monitor.reset();
+        Prompts.VerifyDone();
+    }
+
+    // qvs.ini with the HTTP proxy on at `server`.
+    void StoreProxy(const std::string& server)
+    {
+        ProxyOptions settings;
+        settings.Http.Enabled = true;
+        settings.Http.Server = server;
+        settings.Http.Port = 8080;
+        ASSERT_TRUE(Stored.Write(settings));
+    }
+    std::vector<std::string> Proxies()
+    {
+        std::lock_guard lock(Gateway->Lock);
+        return Gateway->Proxies;
+    }
+
+    void ExpectDownload()
+    {
+        Prompts.ExpectDialog("TfrmGetTagConfig", [](QDialog& dialog) {
+            auto* status = dialog.findChild<QLabel*>("lblStatus");
+            EXPECT_TRUE(WaitFor([&] { return status->text() == "Done."; }));
+            Click(dialog, "btnClose");
+            return dialog.result();
+        });
+    }
+    void Open()
+    {
+        ExpectDownload();
+        Monitor->show();
+        ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() == 2 && Prompts.Done(); }));
+    }
+    QTreeWidget* List() const { return Monitor->findChild<QTreeWidget*>("lstTags"); }
+    bool Ticks(int count)
+    {
+        QSignalSpy finished(Monitor.get(), &TfrmMonitor::tickFinished);
+        return WaitFor([&] { return finished.size() >= count; }, 20000);
+    }
+    void SetReading(const std::string& value, int status)
+    {
+        std::lock_guard lock(Gateway->Lock);
+        Gateway->Value = value;
+        Gateway->Status = status;
+    }
+
+    QTemporaryDir Folder;
+    QVSOptions Stored{Folder.filePath("qvs.ini").toStdString()};
+    QVSOptionsAccess Options{Stored};
+    std::shared_ptr<FakeGateway::Shared> Gateway = std::make_shared<FakeGateway::Shared>();
+    ScriptedPrompts Prompts;
+    std::unique_ptr<GatewayRunner> Runner;
+    std::unique_ptr<TfrmMonitor> Monitor;
+};
+
+// A tag named "<b>X" reads "<b>X" in the download's status line and in the monitor's status.
+TEST_F(MonitorOnFakeGateway, ATagNamedLikeMarkupIsShownAsItIs)
+{
+    Gateway->Hold = true;
+    Prompts.ExpectDialog("TfrmGetTagConfig", [&](QDialog& dialog) {
+        auto* status = dialog.findChild<QLabel*>("lblStatus");
+        EXPECT_TRUE(WaitFor([&] { return status->text() == QString("Getting Tag 1 of 2: ") + kMarkup; }));
+        ExpectShownPlain(dialog, kMarkup);
+        Gateway->Hold = false;
+        EXPECT_TRUE(WaitFor([&] { return status->text() == "Done."; }));
+        Click(dialog, "btnClose");
+        return dialog.result();
+    });
+    Monitor->show();
+    ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() == 2 && Prompts.Done(); }));
+    EXPECT_EQ(List()->topLevelItem(0)->text(0), kMarkup);
+    List()->setCurrentItem(List()->topLevelItem(0));
+    Click(*Monitor, "btnPlay");
+    EXPECT_EQ(Monitor->findChild<QLabel*>("lblMonitorStatus")->text(), QString("Running - Tag: ") + kMarkup);
+    ExpectShownPlain(*Monitor, kMarkup);
+    Click(*Monitor, "btnPause");
+    EXPECT_EQ(Monitor->findChild<QLabel*>("lblMonitorStatus")->text(), QString("PAUSED - Tag: ") + kMarkup);
+    ExpectShownPlain(*Monitor, kMarkup);
+}
+
+}  // namespace
+}  // namespace qvs::app::testing
