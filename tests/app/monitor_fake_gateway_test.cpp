@@ -93,7 +93,7 @@ protected:
     {
         StoreProxy("proxy-one");
         Runner = std::make_unique<GatewayRunner>(std::make_unique<FakeGateway>(Gateway));
-        Monitor = std::make_unique<TfrmMonitor>(*Runner, Prompts);
+        Monitor = std::make_unique<TfrmMonitor>(*Runner, Options, Prompts);
         Monitor->SetScanPeriod(10);
         TDeviceData device;
         device.Name = "Kavro-10-MB";
@@ -186,6 +186,28 @@ TEST_F(MonitorOnFakeGateway, ATagNamedLikeMarkupIsShownAsItIs)
     Click(*Monitor, "btnPause");
     EXPECT_EQ(Monitor->findChild<QLabel*>("lblMonitorStatus")->text(), QString("PAUSED - Tag: ") + kMarkup);
     ExpectShownPlain(*Monitor, kMarkup);
+}
+
+// The proxy comes from qvs.ini as it is when the monitor opens, and again when its download opens.
+TEST_F(MonitorOnFakeGateway, EachOpeningReadsTheProxyFromTheSettingsFile)
+{
+    Open();
+    EXPECT_EQ(Proxies(), (std::vector<std::string>{"proxy-one", "proxy-one"}));
+    Click(*Monitor, "btnStop");  // "Close"
+
+    StoreProxy("proxy-two");
+    Open();
+    ASSERT_EQ(Proxies().size(), 4u);
+    EXPECT_EQ(Proxies().back(), "proxy-two");
+    Click(*Monitor, "btnStop");
+
+    // The download on its own, with the proxy switched off meanwhile.
+    ASSERT_TRUE(Stored.Write(ProxyOptions{}));
+    ExpectDownload();
+    TfrmGetTagConfig& download = Monitor->GetTagConfigDialog();
+    Prompts.RunDialog(download);
+    ASSERT_EQ(Proxies().size(), 5u);
+    EXPECT_EQ(Proxies().back(), "none");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "monitor/monitor_window.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
+#include "options/options_access.h"
+#include "qvs_options.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
 #include "tag_values.h"
@@ -51,7 +53,7 @@ protected:
         ASSERT_TRUE(s_sim->Started()) << s_sim->Error().toStdString();
         Clear();
         Runner = std::make_unique<GatewayRunner>(std::make_unique<GatewayExchange>(5000));
-        Monitor = std::make_unique<TfrmMonitor>(*Runner, Prompts);
+        Monitor = std::make_unique<TfrmMonitor>(*Runner, Options, Prompts);
         Monitor->SetScanPeriod(10);
     }
 
@@ -134,6 +136,9 @@ protected:
         return WaitFor([&] { return finished.size() >= count; }, 20000);
     }
 
+    QTemporaryDir Settings;
+    QVSOptions Stored{Settings.filePath("qvs.ini").toStdString()};
+    QVSOptionsAccess Options{Stored};
     ScriptedPrompts Prompts;
     std::unique_ptr<GatewayRunner> Runner;
     std::unique_ptr<TfrmMonitor> Monitor;

@@ -84,7 +84,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmNewFile = new TfrmNewFile(this);
     m_frmOptions = new TfrmOptions(m_options, m_prompts, this);
     m_frmAbout = new TfrmAbout(this);
-    m_frmMonitor = new TfrmMonitor(*m_runner, m_prompts, this);
+    m_frmMonitor = new TfrmMonitor(*m_runner, m_options, m_prompts, this);
     m_frmVersion = new TfrmVersion(this);
     m_frmNoFeature = new TfrmNoFeature(this);
     m_info = new TInfoMessage(this);
@@ -667,11 +667,7 @@ void TMainForm::SendHTTPAdminServer(const QString& info, const QString& host, co
 
 void TMainForm::SinchronizeOptions()
 {
-    // With the proxy off the remote client connects directly; its other values are not used.
-    HttpProxyOptions proxy = m_options.Read().Http;
-    if (!proxy.Enabled)
-        proxy = HttpProxyOptions{};
-    m_runner->Configure([proxy](IPacketExchange& exchange) { exchange.SinchronizeOptions(proxy); });
+    app::SinchronizeOptions(m_options, *m_runner);
 }
 
 void TMainForm::ShowNoFeature(const QString& feature)

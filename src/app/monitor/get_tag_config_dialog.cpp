@@ -4,6 +4,7 @@
 #include "common/prompts.h"
 #include "common/widget_building.h"
 #include "monitor_texts.h"
+#include "options/options_access.h"
 #include "tag_list_download.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,9 @@ private:
 
 }  // namespace
 
-TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_runner(runner), m_prompts(prompts)
+TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts,
+                                   QWidget* parent)
+    : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmGetTagConfig");
     setWindowTitle(Text(texts::kGettingTagsTitle));
@@ -103,6 +105,7 @@ void TfrmGetTagConfig::showEvent(QShowEvent* event)
 void TfrmGetTagConfig::FormShow()
 {
     ++m_opening;
+    SinchronizeOptions(m_options, m_runner);
     m_btnClose->setText(Text(texts::kButtonClose));
     m_lblStatus->setText(Text(texts::kInitializingDownload));
     m_prgProgress->setRange(0, 1);

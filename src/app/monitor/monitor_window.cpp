@@ -5,6 +5,7 @@
 #include "common/widget_building.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/write_value_dialog.h"
+#include "options/options_access.h"
 #include "monitor_texts.h"
 #include "text_format.h"
 
@@ -57,15 +58,15 @@ QPushButton* Button(const char* caption, const char* name)
 
 }  // namespace
 
-TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_runner(runner), m_prompts(prompts)
+TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmMonitor");
     setWindowTitle(Text(texts::kMonitorTitle));
     setModal(true);
 
     m_frmWriteValue = new TfrmWriteValue(m_prompts, this);
-    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_prompts, this);
+    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_options, m_prompts, this);
 
     auto* deviceGroup = new QGroupBox(Text(texts::kGroupDevice));
     deviceGroup->setObjectName("grpDevice");
@@ -200,6 +201,7 @@ void TfrmMonitor::showEvent(QShowEvent* event)
 
 void TfrmMonitor::FormShow()
 {
+    SinchronizeOptions(m_options, m_runner);
     m_timerScan.stop();
     m_scan.Reset();
     StopRecording();

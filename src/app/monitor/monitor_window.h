@@ -19,6 +19,7 @@ class QValueAxis;
 namespace qvs::app {
 
 class GatewayRunner;
+class IOptionsAccess;
 class IPrompts;
 class TfrmGetTagConfig;
 class TfrmWriteValue;
@@ -28,13 +29,13 @@ class TfrmWriteValue;
 // mailbox and a 25-point chart; writes values and acknowledges alarms; records to CSV.
 //
 // Its exchanges, and those of the tag-list download, go through the main window's runner (the one
-// owner of the HTTP clients, whose proxy follows the options): only the exchange leaves the
+// owner of the HTTP clients), with the proxy stored when each of them opens: only the exchange leaves the
 // user-interface thread, so Pause, Stop, "Write..." and "Alarm Ack" answer at once while a READ
 // waits on a slow gateway. Nothing else talks to a gateway while this modal window is open.
 class TfrmMonitor : public QDialog {
     Q_OBJECT
 public:
-    TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* parent = nullptr);
+    TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent = nullptr);
     ~TfrmMonitor() override;
 
     // A copy of the connected gateway's record, before the window opens.
@@ -79,6 +80,7 @@ private:
     void StopRecording();
 
     GatewayRunner& m_runner;
+    IOptionsAccess& m_options;
     IPrompts& m_prompts;
     TDeviceData m_device;
     monitor::TMonitorScan m_scan;
