@@ -3,6 +3,7 @@
 #include "common/gateway_runner.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
+#include "monitor/value_chart.h"
 #include "options/options_access.h"
 #include "qvs_options.h"
 #include "scripted_prompts.h"
@@ -208,6 +209,80 @@ TEST_F(MonitorOnFakeGateway, EachOpeningReadsTheProxyFromTheSettingsFile)
     Prompts.RunDialog(download);
     ASSERT_EQ(Proxies().size(), 5u);
     EXPECT_EQ(Proxies().back(), "none");
+}
+
+// Picture of the monitor's chart as it stands on screen, against the same points drawn afresh.
+QImage OnScreen(QWidget& widget)
+{
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// After the value axis rescaled up and down, the chart on screen is exactly a fresh drawing of
+// its last 25 points: nothing of an earlier scale is left behind.
+TEST_F(MonitorOnFakeGateway, TheChartShowsTheLast25TicksAndNothingElse)
+{
+    Open();
+    List()->setCurrentItem(List()->topLevelItem(0));
+    Click(*Monitor, "btnPlay");
+    const struct {
+        const char* value;
+        int status;
+    } steps[] = {{"5", 0x0002}, {"500", 0x0102}, {"-40", 0x0202}, {"7", 0x0002}};
+    for (const auto& step : steps) {
+        SetReading(step.value, step.status);
+        ASSERT_TRUE(Ticks(4));
+        QApplication::processEvents();
+    }
+    Click(*Monitor, "btnPause");
+    ASSERT_TRUE(WaitFor([&] { return !Monitor->TickRunning(); }));
+    auto* chart = Monitor->findChild<TValueChart*>("chtValue");
+    ASSERT_NE(chart, nullptr);
+    QTest::qWait(50);  // every paint has landed
+
+    const auto& points = Monitor->Scan().Chart().Points();
+    EXPECT_EQ(chart->Points(), std::vector<monitor::ChartPoint>(points.begin(), points.end()));
+    TValueChart fresh;
+    fresh.resize(chart->size());
+    fresh.Show(Monitor->Scan().Chart());
+    const QImage expected = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = OnScreen(*chart);
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_TRUE(shown == expected);
+}
+
+// Each segment is drawn in the colour of the point it leads to: twelve red points after thirteen
+// lime ones on one level make a line lime on its left and red on its right.
+TEST(ValueChart, EachSegmentTakesTheColourOfItsPoint)
+{
+    monitor::TMonitorChart points;
+    for (int i = 0; i < 12; ++i)
+        points.AddPoint2Graph(monitor::kRed, 0);
+    TValueChart chart;
+    chart.resize(840, 240);
+    chart.Show(points);
+    const QImage picture = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int bestRow = 0, bestRed = 0;
+    const auto count = [&](int row, QRgb colour, int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += picture.pixel(x, row) == colour;
+        return n;
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        if (const int red = count(y, qRgb(255, 0, 0), 0, picture.width()); red > bestRed) {
+            bestRed = red;
+            bestRow = y;
+        }
+    }
+    const int half = picture.width() / 2;
+    // Markers alone would give 12 x 7 pixels; the segments cover most of each half.
+    EXPECT_GT(count(bestRow, qRgb(255, 0, 0), half, picture.width()), half * 2 / 3);
+    EXPECT_GT(count(bestRow, qRgb(0, 255, 0), 0, half), half * 2 / 3);
+    EXPECT_EQ(count(bestRow, qRgb(0, 255, 0), half + 20, picture.width()), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "gateway_exchange.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
+#include "monitor/value_chart.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
 #include "options/options_access.h"
@@ -14,12 +15,10 @@
 #include "widget_driving.h"
 #include "widget_pictures.h"
 
-#include <QChartView>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -221,8 +219,7 @@ TEST_F(MonitorWindowTest, PlayPauseStopTable)
     WaitFor([&] { return !Monitor->TickRunning(); });
     Click(*Monitor, "btnPlay");  // restarts the chart
     EXPECT_EQ(Monitor->Scan().Chart().Counter(), 25);
-    auto* series = Monitor->findChild<QChartView*>("chtValue")->chart()->series().at(0);
-    EXPECT_EQ(static_cast<QLineSeries*>(series)->count(), 25);
+    EXPECT_EQ(Monitor->findChild<TValueChart*>("chtValue")->Points().size(), 25u);
 }
 
 // Pause and "Write..." answer at once while a READ waits on a slow gateway.
@@ -464,9 +461,9 @@ TEST_F(MonitorWindowTest, Pictures)
     Ticks(3);
     Click(*Monitor, "btnPause");
     WaitFor([&] { return !Monitor->TickRunning(); });
-    auto* axis = static_cast<QValueAxis*>(Monitor->findChild<QChartView*>("chtValue")->chart()->axes(Qt::Vertical).at(0));
-    EXPECT_EQ(axis->min(), -0.5);
-    EXPECT_EQ(axis->max(), 1.5);
+    const monitor::TValueAxis axis = Monitor->findChild<TValueChart*>("chtValue")->Axis();
+    EXPECT_EQ(axis.Min, -0.5);
+    EXPECT_EQ(axis.Max, 1.5);
     bool red = false, blue = false;
     for (const auto& point : Monitor->Scan().Chart().Points()) {
         red = red || point.Color == monitor::kRed;

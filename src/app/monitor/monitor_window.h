@@ -7,14 +7,10 @@
 #include <QDialog>
 #include <QTimer>
 
-class QChart;
-class QChartView;
 class QLabel;
 class QLineEdit;
-class QLineSeries;
 class QPushButton;
 class QTreeWidget;
-class QValueAxis;
 
 namespace qvs::app {
 
@@ -23,6 +19,7 @@ class IOptionsAccess;
 class IPrompts;
 class TfrmGetTagConfig;
 class TfrmWriteValue;
+class TValueChart;
 
 // "Tag Monitor": downloads the connected gateway's tag list, then polls the chosen tag once a
 // period (from the end of one tick to the start of the next): value, status, alarm, the e-mail
@@ -112,10 +109,7 @@ private:
     QPushButton* m_btnWrite;
     QPushButton* m_btnAck;
     QPushButton* m_btnRecord;
-    QChartView* m_chtValue;
-    QLineSeries* m_series;
-    QValueAxis* m_axisX;
-    QValueAxis* m_axisY;
+    TValueChart* m_chtValue;
 };
 
 }  // namespace qvs::app
