@@ -211,6 +211,27 @@ TEST_F(MonitorOnFakeGateway, EachOpeningReadsTheProxyFromTheSettingsFile)
     EXPECT_EQ(Proxies().back(), "none");
 }
 
+// Once the download is done its progress says so, Close is the default button and Enter closes;
+// Escape closes a finished download too.
+TEST_F(MonitorOnFakeGateway, AFinishedDownloadClosesWithEnterOrEscape)
+{
+    TfrmGetTagConfig& download = Monitor->GetTagConfigDialog();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        Prompts.ExpectDialog("TfrmGetTagConfig", [key](QDialog& dialog) {
+            auto* status = dialog.findChild<QLabel*>("lblStatus");
+            EXPECT_TRUE(WaitFor([&] { return status->text() == "Done."; }));
+            auto* close = dialog.findChild<QPushButton*>("btnClose");
+            EXPECT_TRUE(close->isDefault());
+            EXPECT_EQ(dialog.findChild<QProgressBar*>("prgProgress")->text(), "2 of 2");
+            QTest::keyClick(&dialog, key);
+            EXPECT_FALSE(dialog.isVisible());
+            return dialog.result();
+        });
+        const int result = Prompts.RunDialog(download);
+        EXPECT_EQ(result, key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
 // Picture of the monitor's chart as it stands on screen, against the same points drawn afresh.
 QImage OnScreen(QWidget& widget)
 {

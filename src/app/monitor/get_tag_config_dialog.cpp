@@ -1,6 +1,7 @@
 #include "monitor/get_tag_config_dialog.h"
 
 #include "common/gateway_runner.h"
+#include "common/progress_bar.h"
 #include "common/prompts.h"
 #include "common/widget_building.h"
 #include "monitor_texts.h"
@@ -64,7 +65,7 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& option
     groupLayout->addWidget(new QLabel(Text(texts::kProgressLabel)));
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
-    m_prgProgress->setTextVisible(false);
+    widgets::ResetProgress(m_prgProgress);
     groupLayout->addWidget(m_prgProgress);
     m_lblStatus = widgets::OutsideTextLabel("lblStatus");
     m_lblStatus->setMinimumWidth(340);
@@ -107,9 +108,9 @@ void TfrmGetTagConfig::FormShow()
     ++m_opening;
     SinchronizeOptions(m_options, m_runner);
     m_btnClose->setText(Text(texts::kButtonClose));
+    m_btnClose->setDefault(false);
     m_lblStatus->setText(Text(texts::kInitializingDownload));
-    m_prgProgress->setRange(0, 1);
-    m_prgProgress->setValue(0);
+    widgets::ResetProgress(m_prgProgress);
     m_tags.clear();
     *m_stop = false;
     setResult(QDialog::Rejected);
@@ -143,6 +144,9 @@ void TfrmGetTagConfig::PoblateTagsList()
             self->m_running = false;
             self->m_tags = std::move(result.Tags);
             self->m_btnClose->setText(Text(texts::kButtonClose));
+            // Done: Enter closes, as Escape does.
+            self->m_btnClose->setDefault(true);
+            self->m_btnClose->setFocus();
             if (!result.Ok) {
                 self->m_prompts.Error(QString::fromStdString(result.Message));
                 self->done(QDialog::Rejected);
@@ -161,8 +165,7 @@ void TfrmGetTagConfig::OnStatus(const QString& text)
 
 void TfrmGetTagConfig::OnProgress(int position, int maximum)
 {
-    m_prgProgress->setRange(0, maximum);
-    m_prgProgress->setValue(position);
+    widgets::ShowProgress(m_prgProgress, position, maximum, widgets::kStepsFormat);
     if (m_running)
         m_btnClose->setText(Text(texts::kButtonStop));
 }
