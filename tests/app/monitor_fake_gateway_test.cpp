@@ -211,6 +211,13 @@ TEST_F(MonitorOnFakeGateway, EachOpeningReadsTheProxyFromTheSettingsFile)
     EXPECT_EQ(Proxies().back(), "none");
 }
 
+TEST_F(MonitorOnFakeGateway, OpensWithTheFocusInTheTagList)
+{
+    Open();
+    EXPECT_TRUE(WaitFor([&] { return Monitor->focusWidget() == List(); }))
+        << (Monitor->focusWidget() ? Monitor->focusWidget()->objectName().toStdString() : "no focus");
+}
+
 // Once the download is done its progress says so, Close is the default button and Enter closes;
 // Escape closes a finished download too.
 TEST_F(MonitorOnFakeGateway, AFinishedDownloadClosesWithEnterOrEscape)

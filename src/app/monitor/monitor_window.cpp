@@ -177,6 +177,7 @@ void TfrmMonitor::FormShow()
     ShowDisplay();
     ShowChart();
     ShowState();
+    m_lstTags->setFocus();
 }
 
 void TfrmMonitor::FormActivate()
@@ -190,6 +191,7 @@ void TfrmMonitor::FormActivate()
     for (const auto& tag : m_frmGetTagConfig->Tags())
         new QTreeWidgetItem(m_lstTags, {Text(tag.Name), Text(monitor::KindLabel(tag.Kind))});
     ShowState();
+    m_lstTags->setFocus();
 }
 
 void TfrmMonitor::lstTagsSelectItem()
