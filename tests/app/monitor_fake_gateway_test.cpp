@@ -218,6 +218,22 @@ TEST_F(MonitorOnFakeGateway, OpensWithTheFocusInTheTagList)
         << (Monitor->focusWidget() ? Monitor->focusWidget()->objectName().toStdString() : "no focus");
 }
 
+// A file that takes no header is told once and nothing is recorded: no "Recording to", no
+// second message at the next ticks.
+TEST_F(MonitorOnFakeGateway, AFileThatTakesNoHeaderIsToldOnce)
+{
+    Open();
+    List()->setCurrentItem(List()->topLevelItem(1));
+    Click(*Monitor, "btnPlay");
+    Prompts.ExpectFile("/dev/full");
+    Prompts.ExpectMessage(PromptKind::Error, "Cannot write the file /dev/full");
+    Click(*Monitor, "btnRecord");
+    EXPECT_TRUE(Prompts.Done());
+    ASSERT_TRUE(Ticks(3));
+    EXPECT_EQ(Monitor->findChild<QLabel*>("lblRecording")->text(), "");
+    EXPECT_TRUE(Monitor->findChild<QPushButton*>("btnRecord")->isEnabled());
+}
+
 // Once the download is done its progress says so, Close is the default button and Enter closes;
 // Escape closes a finished download too.
 TEST_F(MonitorOnFakeGateway, AFinishedDownloadClosesWithEnterOrEscape)
