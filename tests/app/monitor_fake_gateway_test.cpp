@@ -8,6 +8,7 @@
 #include "qvs_options.h"
 #include "scripted_prompts.h"
 #include "widget_driving.h"
+#include "widget_pictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -276,10 +277,13 @@ TEST_F(MonitorOnFakeGateway, TheChartShowsTheLast25TicksAndNothingElse)
         const char* value;
         int status;
     } steps[] = {{"5", 0x0002}, {"500", 0x0102}, {"-40", 0x0202}, {"7", 0x0002}};
+    Monitor->resize(980, 640);
     for (const auto& step : steps) {
         SetReading(step.value, step.status);
         ASSERT_TRUE(Ticks(4));
         QApplication::processEvents();
+        if (&step == &steps[0])
+            SavePicture(*Monitor, "monitor_before_rescale");  // before 500 in alarm comes in
     }
     Click(*Monitor, "btnPause");
     ASSERT_TRUE(WaitFor([&] { return !Monitor->TickRunning(); }));
@@ -296,6 +300,7 @@ TEST_F(MonitorOnFakeGateway, TheChartShowsTheLast25TicksAndNothingElse)
     const QImage shown = OnScreen(*chart);
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_TRUE(shown == expected);
+    SavePicture(*Monitor, "monitor_after_rescale");
 }
 
 // Each segment is drawn in the colour of the point it leads to: twelve red points after thirteen

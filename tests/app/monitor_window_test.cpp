@@ -485,6 +485,22 @@ TEST_F(MonitorWindowTest, Pictures)
     Ticks(3);
     Click(*Monitor, "btnPause");
     WaitFor([&] { return !Monitor->TickRunning(); });
+    // What the picture must show: the alarm raised (red), acknowledged (blue), and the value back
+    // in range; the axis holding every point; every caption whole.
+    EXPECT_EQ(MonitorStatus(), "PAUSED - Tag: TEMP");
+    EXPECT_EQ(FieldText("txtAlarm"), "No");
+    EXPECT_EQ(FieldText("txtStatus"), "Reading - OK");
+    const auto* chart = Monitor->findChild<TValueChart*>("chtValue");
+    bool raised = false, acknowledged = false;
+    for (const auto& point : chart->Points()) {
+        raised = raised || (point.Color == monitor::kRed && point.Y > 85);
+        acknowledged = acknowledged || point.Color == monitor::kBlue;
+        EXPECT_GE(point.Y, chart->Axis().Min);
+        EXPECT_LE(point.Y, chart->Axis().Max);
+    }
+    EXPECT_TRUE(raised && acknowledged);
+    EXPECT_EQ(chart->Points().back().Color, monitor::kLime);
+    EXPECT_EQ(CutCaptions(*Monitor), "");
     SavePicture(*Monitor, "monitor_float");
 
     TfrmWriteValue& dialog = Monitor->WriteValueDialog();
