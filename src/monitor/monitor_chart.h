@@ -15,6 +15,14 @@ struct ChartPoint {
     bool operator==(const ChartPoint&) const = default;
 };
 
+// The value axis: its ends and the step between its labelled lines.
+struct TValueAxis {
+    double Min = 0;
+    double Max = 0;
+    double Step = 0;
+    bool operator==(const TValueAxis&) const = default;
+};
+
 class TMonitorChart {
 public:
     static constexpr int kPoints = 25;
@@ -30,6 +38,9 @@ public:
     const std::deque<ChartPoint>& Points() const { return m_points; }
     int Counter() const { return m_counter; }
     bool FixedAxis() const { return m_fixedAxis; }
+    // A digital tag's fixed axis; otherwise one scaled to the points, with some room around them,
+    // its ends on whole steps of 1, 2, 2.5 or 5 times a power of ten.
+    TValueAxis ValueAxis() const;
     static constexpr double kFixedMin = -0.5;
     static constexpr double kFixedMax = 1.5;
 

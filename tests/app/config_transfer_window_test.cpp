@@ -10,8 +10,10 @@
 #include "widget_pictures.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace qvs::app::testing {
 namespace {
@@ -44,8 +46,9 @@ protected:
         return doc;
     }
 
-    // The transfer dialog: its title, its run to the end, the status it ends on, then Close.
-    void ExpectTransfer(const QString& title, bool completes)
+    // The transfer dialog: its title, its run to the end, the status it ends on, then Close by a
+    // click or, Close being the default button once the run is over, by a key.
+    void ExpectTransfer(const QString& title, bool completes, Qt::Key closeKey = Qt::Key_unknown)
     {
         Prompts.ExpectDialog("TfrmTransferModbusConfig", [=](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle().toStdString(), title.toStdString());
@@ -53,8 +56,13 @@ protected:
             EXPECT_TRUE(WaitFor([&] { return close->isEnabled(); }, 30000)) << "the run did not end";
             EXPECT_EQ(dialog.findChild<QPushButton*>("btnRetry")->isEnabled(), !completes);
             auto* status = dialog.findChild<QLabel*>("lblStatus");
+            EXPECT_EQ(status->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(close->isDefault());
             if (completes) {
                 EXPECT_EQ(status->text().toStdString(), "TRANSFER COMPLETED!");
+                auto* bar = dialog.findChild<QProgressBar*>("prgProgress");
+                EXPECT_GT(bar->maximum(), 12);
+                EXPECT_EQ(bar->text(), QString("%1 of %1").arg(bar->maximum()));
                 // The status blinks and keeps its place while hidden: nothing else moves.
                 auto& transfer = static_cast<TfrmTransferConfig&>(dialog);
                 EXPECT_TRUE(transfer.BlinkTimer().isActive());
@@ -66,7 +74,11 @@ protected:
                 status->setVisible(true);  // for the picture
             }
             SavePicture(dialog, completes ? "transfer_completed" : "transfer_failed");
-            close->click();
+            if (closeKey == Qt::Key_unknown)
+                close->click();
+            else
+                QTest::keyClick(&dialog, closeKey);
+            EXPECT_FALSE(dialog.isVisible());
             return dialog.result();
         });
     }
@@ -100,7 +112,7 @@ TEST_F(ConfigTransferWindowTest, SendThenGetGivesTheDocumentBack)
     TMDIModbusConfig* sent = NewModbus(test::SampleModbus());
     const QString title = sent->windowTitle();
     ExpectOverwriteQuestion(PromptAnswer::Yes);
-    ExpectTransfer("Send Configuration To Kavro Modbus", true);
+    ExpectTransfer("Send Configuration To Kavro Modbus", true, Qt::Key_Return);
     Trigger("ConfigurationSendToKavro");
     EXPECT_EQ(sent->windowTitle(), title);  // sending leaves the document as it was
 
@@ -109,7 +121,7 @@ TEST_F(ConfigTransferWindowTest, SendThenGetGivesTheDocumentBack)
     EXPECT_EQ(StartingWith(requests, "ADDTAG").size(), sent->Content().GetTagCount());
     EXPECT_EQ(requests.last(), "RESET();");
 
-    ExpectTransfer("Get Configuration From Kavro Modbus", true);
+    ExpectTransfer("Get Configuration From Kavro Modbus", true, Qt::Key_Escape);
     Trigger("ConfigurationGetFromKavro");
     auto* got = qobject_cast<TMDIModbusConfig*>(Window->ActiveDocument());
     ASSERT_NE(got, nullptr);

@@ -291,6 +291,19 @@ TEST(SmallDialogs, MessageBoxShowsTheWholeTitleAndKeepsAddressesWhole)
     SavePicture(*box, "message_box");
 }
 
+// A message quoting a value from outside shows it as it is: a reason "<b>X" is not bold.
+TEST(SmallDialogs, MessageBoxShowsQuotedValuesAsTheyAre)
+{
+    const auto box = BuildMessageBox(QMessageBox::Critical, "Tag Write Error.\r\nReason: <b>X", QMessageBox::Ok, nullptr);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Tag Write Error.\nReason: <b>X");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
 TEST(SmallDialogs, PasswordDialogTexts)
 {
     TfrmPassword dialog;

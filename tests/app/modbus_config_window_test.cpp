@@ -482,9 +482,19 @@ TEST_F(ModbusConfigWindowTest, PicturesOfEachPage)
     config.Tags[2].ReadOnly = true;
     document->SetAllConfig(config);
     document->resize(900, 480);
+    auto* pages = Find<QTabWidget>(*document, "pgcConfig");
+    ASSERT_EQ(pages->count(), 3);
     for (int page = 0; page < 3; ++page) {
         ShowPage(page);
+        EXPECT_EQ(CutCaptions(*document), "") << pages->tabText(page).toStdString();
         SavePicture(*document, QStringLiteral("modbus_document_page%1").arg(page + 1));
+    }
+    // The tag page lists the three tags whole, in their order.
+    ASSERT_EQ(Tags().topLevelItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QString name = QString::fromStdString(config.Tags[row].Name);
+        EXPECT_EQ(Tags().topLevelItem(row)->text(0), name);
+        EXPECT_GE(Tags().columnWidth(0), Tags().fontMetrics().horizontalAdvance(name)) << name.toStdString();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "gateway_exchange.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
+#include "options/options_access.h"
+#include "qvs_options.h"
 #include "sim_process.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -94,7 +97,10 @@ int main(int argc, char* argv[])
     }
     GatewayRunner runner(std::make_unique<GatewayExchange>());
     BenchPrompts prompts;
-    TfrmMonitor monitor(runner, prompts);
+    QTemporaryDir settings;
+    QVSOptions stored(settings.filePath("qvs.ini").toStdString());
+    QVSOptionsAccess options(stored);
+    TfrmMonitor monitor(runner, options, prompts);
     TDeviceData device;
     device.IP = sim.GatewayByMac("00:60:35:0A:00:01").Host.toStdString();
     device.Name = "Kavro-10-MB";

@@ -4,20 +4,21 @@
 #include "gateway_exchange.h"
 #include "monitor/get_tag_config_dialog.h"
 #include "monitor/monitor_window.h"
+#include "monitor/value_chart.h"
 #include "monitor/write_value_dialog.h"
 #include "monitor_texts.h"
+#include "options/options_access.h"
+#include "qvs_options.h"
 #include "scripted_prompts.h"
 #include "sim_test_helpers.h"
 #include "tag_values.h"
 #include "widget_driving.h"
 #include "widget_pictures.h"
 
-#include <QChartView>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(s_sim->Started()) << s_sim->Error().toStdString();
         Clear();
         Runner = std::make_unique<GatewayRunner>(std::make_unique<GatewayExchange>(5000));
-        Monitor = std::make_unique<TfrmMonitor>(*Runner, Prompts);
+        Monitor = std::make_unique<TfrmMonitor>(*Runner, Options, Prompts);
         Monitor->SetScanPeriod(10);
     }
 
@@ -134,6 +134,9 @@ protected:
         return WaitFor([&] { return finished.size() >= count; }, 20000);
     }
 
+    QTemporaryDir Settings;
+    QVSOptions Stored{Settings.filePath("qvs.ini").toStdString()};
+    QVSOptionsAccess Options{Stored};
     ScriptedPrompts Prompts;
     std::unique_ptr<GatewayRunner> Runner;
     std::unique_ptr<TfrmMonitor> Monitor;
@@ -216,8 +219,7 @@ TEST_F(MonitorWindowTest, PlayPauseStopTable)
     WaitFor([&] { return !Monitor->TickRunning(); });
     Click(*Monitor, "btnPlay");  // restarts the chart
     EXPECT_EQ(Monitor->Scan().Chart().Counter(), 25);
-    auto* series = Monitor->findChild<QChartView*>("chtValue")->chart()->series().at(0);
-    EXPECT_EQ(static_cast<QLineSeries*>(series)->count(), 25);
+    EXPECT_EQ(Monitor->findChild<TValueChart*>("chtValue")->Points().size(), 25u);
 }
 
 // Pause and "Write..." answer at once while a READ waits on a slow gateway.
@@ -459,9 +461,9 @@ TEST_F(MonitorWindowTest, Pictures)
     Ticks(3);
     Click(*Monitor, "btnPause");
     WaitFor([&] { return !Monitor->TickRunning(); });
-    auto* axis = static_cast<QValueAxis*>(Monitor->findChild<QChartView*>("chtValue")->chart()->axes(Qt::Vertical).at(0));
-    EXPECT_EQ(axis->min(), -0.5);
-    EXPECT_EQ(axis->max(), 1.5);
+    const monitor::TValueAxis axis = Monitor->findChild<TValueChart*>("chtValue")->Axis();
+    EXPECT_EQ(axis.Min, -0.5);
+    EXPECT_EQ(axis.Max, 1.5);
     bool red = false, blue = false;
     for (const auto& point : Monitor->Scan().Chart().Points()) {
         red = red || point.Color == monitor::kRed;
@@ -483,6 +485,22 @@ TEST_F(MonitorWindowTest, Pictures)
     Ticks(3);
     Click(*Monitor, "btnPause");
     WaitFor([&] { return !Monitor->TickRunning(); });
+    // What the picture must show: the alarm raised (red), acknowledged (blue), and the value back
+    // in range; the axis holding every point; every caption whole.
+    EXPECT_EQ(MonitorStatus(), "PAUSED - Tag: TEMP");
+    EXPECT_EQ(FieldText("txtAlarm"), "No");
+    EXPECT_EQ(FieldText("txtStatus"), "Reading - OK");
+    const auto* chart = Monitor->findChild<TValueChart*>("chtValue");
+    bool raised = false, acknowledged = false;
+    for (const auto& point : chart->Points()) {
+        raised = raised || (point.Color == monitor::kRed && point.Y > 85);
+        acknowledged = acknowledged || point.Color == monitor::kBlue;
+        EXPECT_GE(point.Y, chart->Axis().Min);
+        EXPECT_LE(point.Y, chart->Axis().Max);
+    }
+    EXPECT_TRUE(raised && acknowledged);
+    EXPECT_EQ(chart->Points().back().Color, monitor::kLime);
+    EXPECT_EQ(CutCaptions(*Monitor), "");
     SavePicture(*Monitor, "monitor_float");
 
     TfrmWriteValue& dialog = Monitor->WriteValueDialog();

@@ -492,12 +492,15 @@ TEST_F(PropertiesTest, PicturesOfEachPage)
                      {Page::LogPage, "properties_log"}};
         for (const auto& p : pages) {
             ShowPage(dialog, p.page);
+            EXPECT_EQ(Find<QTabWidget>(dialog, "pgcProperties")->currentIndex(), p.page);
+            EXPECT_EQ(CutCaptions(dialog), "") << p.name;
             EXPECT_FALSE(SavePicture(dialog, p.name).isEmpty());
         }
         Click(dialog, "btnCancel");
     }));
     ListRow(kNoIp, [](qvs::TDeviceData& r) { r.IP = "0.0.0.0"; });
     EXPECT_TRUE(Open([&](TfrmProperties& dialog) {
+        EXPECT_EQ(CutCaptions(dialog), "");
         EXPECT_FALSE(SavePicture(dialog, "properties_no_ip").isEmpty());
         Click(dialog, "btnCancel");
     }));

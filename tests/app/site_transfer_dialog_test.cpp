@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,15 +79,21 @@ protected:
         return lines;
     }
 
-    // The dialog runs to its end; the script checks it there and closes it.
-    void ExpectRunToEnd(const QString& picture, const std::function<void(QDialog&)>& check)
+    // The dialog runs to its end; the script checks it there and closes it, with a click or,
+    // "&Close" being the default button once the transfer is over, with a key.
+    void ExpectRunToEnd(const QString& picture, const std::function<void(QDialog&)>& check,
+                        Qt::Key closeKey = Qt::Key_unknown)
     {
         m_prompts.ExpectDialog("TfrmTransferSite", [=, this](QDialog& dialog) {
             EXPECT_TRUE(WaitFor([&] { return !m_dialog.Running() && Button(dialog)->text() == "&Close"; }, 30000));
+            EXPECT_TRUE(Button(dialog)->isDefault());
             check(dialog);
             if (!picture.isEmpty())
                 SavePicture(dialog, picture);
-            Button(dialog)->click();
+            if (closeKey == Qt::Key_unknown)
+                Button(dialog)->click();
+            else
+                QTest::keyClick(&dialog, closeKey);
             EXPECT_FALSE(dialog.isVisible());
             return dialog.result();
         });
@@ -112,6 +119,8 @@ TEST_F(SiteTransferDialog, SendThenGetShowTheirTextsAndCarryThePackage)
             << TextOf(dialog, "lblRate").toStdString();
         EXPECT_EQ(dialog.findChild<QProgressBar*>("prgProgress")->maximum(), 200000);
         EXPECT_EQ(dialog.findChild<QProgressBar*>("prgProgress")->value(), 200000);
+        EXPECT_EQ(dialog.findChild<QProgressBar*>("prgProgress")->text(), "200000 of 200000 bytes");
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblStatus")->textFormat(), Qt::PlainText);
         EXPECT_EQ(dialog.findChild<QLineEdit*>("txtDevice")->text(), "Kavro-10-MB");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("txtMAC")->text(), "00:60:35:0A:00:01");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("txtRemoteIP")->text(), "");
@@ -127,7 +136,7 @@ TEST_F(SiteTransferDialog, SendThenGetShowTheirTextsAndCarryThePackage)
         EXPECT_EQ(places, testing::PlacesExcept(dialog, status));
         m_dialog.TimerBlinkTimer();
         status->setVisible(true);  // for the picture
-    });
+    }, Qt::Key_Return);
     EXPECT_TRUE(m_dialog.SendSite(m_device, package));
     EXPECT_FALSE(m_dialog.BlinkTimer().isActive()) << "closing stops the blinking";
     const auto lines = FtpLines();
@@ -139,7 +148,7 @@ TEST_F(SiteTransferDialog, SendThenGetShowTheirTextsAndCarryThePackage)
         EXPECT_EQ(TextOf(dialog, "lblDescription"), "Get File From Kavro FTP Server...");
         EXPECT_EQ(TextOf(dialog, "lblProgress"), "Progress: 200000 of 200000 bytes")
             << "the expected size read from the gateway's listing";
-    });
+    }, Qt::Key_Escape);
     const std::optional<QByteArray> got = m_dialog.GetSite(m_device);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, package);

@@ -563,12 +563,22 @@ TEST_F(SiteMainWindow, Picture)
     list->setCurrentItem(list->topLevelItem(1));
     Update();
     site->parentWidget()->resize(640, 520);
+    // The five files listed whole, the second chosen; no caption cut.
+    ASSERT_EQ(list->topLevelItemCount(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)) + 4)
+            << list->topLevelItem(row)->text(0).toStdString();
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_EQ(CutCaptions(*site), "");
     SavePicture(*Window, "site_document");
     SavePicture(*site, "site_document_alone");
 
     TfrmFileViewer viewer;
     viewer.ShowFile(Write("page.htm", "<html>\n  <body>Boiler room</body>\n</html>\n"), "page.htm");
     viewer.show();
+    EXPECT_TRUE(viewer.windowTitle().contains("page.htm"));
+    EXPECT_EQ(Find<QPlainTextEdit>(viewer, "memFile")->toPlainText(), "<html>\n  <body>Boiler room</body>\n</html>\n");
+    EXPECT_EQ(CutCaptions(viewer), "");
     SavePicture(viewer, "site_file_viewer");
 }
 

@@ -374,10 +374,12 @@ TEST_F(ModbusTagsDialogTest, PicturesOfEachPage)
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         if (page == 2) Tick(editor, "chkAlarmEnable", true);
+        EXPECT_EQ(CutCaptions(editor), "") << pages->tabText(page).toStdString();
         SavePicture(editor, QStringLiteral("modbus_tag_editor_page%1").arg(page + 1));
     }
     Choose(editor, "cboType", "Signed int");
     pages->setCurrentIndex(2);
+    EXPECT_EQ(CutCaptions(editor), "");
     SavePicture(editor, QStringLiteral("modbus_tag_editor_page3_limits"));
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qvs::monitor {
 namespace {
 
@@ -305,6 +307,30 @@ TEST(MonitorScan, AReplyOfAnEarlierOpeningChangesNothingAndShowsNothing)
         EXPECT_EQ(p.scan.Chart().Counter(), 25) << index;
         // The new opening starts with its own read.
         EXPECT_EQ(p.scan.BeginTick().Command, ScanCommand::Read) << index;
+    }
+}
+
+// The value axis holds every point with some room, its ends on whole steps; a digital tag's is fixed.
+TEST(MonitorChart, ValueAxisHoldsEveryPointOnWholeSteps)
+{
+    const struct {
+        TagKind kind;
+        std::vector<double> values;
+        TValueAxis axis;
+    } cases[] = {
+        {TagKind::Integer, {}, {-1, 1, 0.5}},                  // the 25 zeros of a fresh chart
+        {TagKind::Integer, {500}, {-200, 600, 200}},
+        {TagKind::Real, {500, -40}, {-200, 600, 200}},
+        {TagKind::Real, {97.5, 12.25}, {-50, 150, 50}},
+        {TagKind::Integer, {std::numeric_limits<double>::infinity()}, {-1, 1, 0.5}},
+        {TagKind::Digital, {1, 0, 1}, {-0.5, 1.5, 0.5}},
+    };
+    for (const auto& c : cases) {
+        TMonitorChart chart;
+        chart.RestartGraphic(c.kind);
+        for (double value : c.values)
+            chart.AddPoint2Graph(kLime, value);
+        EXPECT_EQ(chart.ValueAxis(), c.axis) << c.values.size();
     }
 }
 

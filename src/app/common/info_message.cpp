@@ -15,6 +15,7 @@ TInfoMessage::TInfoMessage(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     m_text = new QLabel(this);
     m_text->setObjectName("lblMessage");
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);

@@ -19,7 +19,10 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QStri
     shown.replace("\r\n", "\n");
     // A word joiner after each slash of "://": an address never breaks inside its scheme.
     shown.replace("://", QStringLiteral(":/\u2060/\u2060"));
-    auto box = std::make_unique<QMessageBox>(icon, texts::kApplicationTitle, shown, buttons, parent);
+    auto box = std::make_unique<QMessageBox>(icon, texts::kApplicationTitle, QString(), buttons, parent);
+    // Messages quote names and replies from outside: never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
     // Wide enough for the whole title beside the window buttons of the frame.
     const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarExtra;
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))

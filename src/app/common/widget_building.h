@@ -4,10 +4,12 @@
 #include "tag_lists.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QSizePolicy>
 #include <QString>
+#include <QTextDocument>
 
 #include <string>
 
@@ -56,6 +58,22 @@ inline void ShowOnly(QLineEdit* field)
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     field->setPalette(palette);
+}
+
+// A label for text from outside (a gateway's reply or fields, a tag or file name): shown as it
+// is, never read as markup, so a tag named "<b>X" reads "<b>X".
+inline QLabel* OutsideTextLabel(const char* name, QWidget* parent = nullptr)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A tool tip that shows its text as it is. Qt reads a tool tip that looks like markup as markup
+// and has no plain mode for it, so such a text goes out escaped inside markup of its own.
+inline QString PlainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>") : text;
 }
 
 // A widget that blinks by hiding: it keeps its space while hidden, so nothing around it moves.

@@ -1,5 +1,6 @@
 #include "config/transfer_dialog.h"
 
+#include "common/progress_bar.h"
 #include "common/widget_building.h"
 
 #include "protocol_texts.h"
@@ -66,20 +67,16 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     auto* statusGroup = new QGroupBox(Text(texts::kGroupTransferStatus));
     statusGroup->setObjectName("grpTransferStatus");
     auto* statusLayout = new QVBoxLayout(statusGroup);
-    m_lblDescription = new QLabel;
-    m_lblDescription->setObjectName("lblDescription");
+    m_lblDescription = app::widgets::OutsideTextLabel("lblDescription");
     statusLayout->addWidget(m_lblDescription);
     auto* progressLabel = new QLabel(Text(texts::kLabelProgress));
     statusLayout->addWidget(progressLabel);
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
-    m_prgProgress->setRange(0, 1);
-    m_prgProgress->setValue(0);
-    m_prgProgress->setTextVisible(false);
+    app::widgets::ResetProgress(m_prgProgress);
     statusLayout->addWidget(m_prgProgress);
-    m_lblStatus = new QLabel;
+    m_lblStatus = app::widgets::OutsideTextLabel("lblStatus");
     app::widgets::KeepSpaceWhenHidden(m_lblStatus);
-    m_lblStatus->setObjectName("lblStatus");
     m_lblStatus->setMinimumWidth(320);
     statusLayout->addWidget(m_lblStatus);
 
@@ -155,10 +152,8 @@ void TfrmTransferConfig::FormShow()
     m_txtRemoteIP->setText(QString::fromStdString(m_device.RemoteHost));
     setWindowTitle(FlavourText(m_send ? texts::kSendTitle : texts::kGetTitle, m_flavour));
     m_lblDescription->setText(FlavourText(m_send ? texts::kSendDescription : texts::kGetDescription, m_flavour));
-    m_prgProgress->setRange(0, 1);
-    m_prgProgress->setValue(0);
-    m_btnClose->setEnabled(false);
-    m_btnRetry->setEnabled(false);
+    app::widgets::ResetProgress(m_prgProgress);
+    EnableButtons(false, false);
     m_completed = false;
 }
 
@@ -172,8 +167,7 @@ void TfrmTransferConfig::DoTransfer()
     m_stop = false;
     m_blinkTimer.stop();
     m_lblStatus->setVisible(true);
-    m_btnClose->setEnabled(false);
-    m_btnRetry->setEnabled(false);
+    EnableButtons(false, false);
     m_prgProgress->setValue(0);
     m_jobActive = true;
     QPointer<TfrmTransferConfig> self(this);
@@ -197,8 +191,15 @@ void TfrmTransferConfig::OnStatus(const QString& text)
 
 void TfrmTransferConfig::OnProgress(int position, int maximum)
 {
-    m_prgProgress->setRange(0, maximum);
-    m_prgProgress->setValue(position);
+    app::widgets::ShowProgress(m_prgProgress, position, maximum, app::widgets::kStepsFormat);
+}
+
+void TfrmTransferConfig::EnableButtons(bool close, bool retry)
+{
+    m_btnClose->setEnabled(close);
+    m_btnRetry->setEnabled(retry);
+    // Once the run is over Enter closes, as Escape does.
+    m_btnClose->setDefault(close);
 }
 
 void TfrmTransferConfig::OnFinished(const transfer::TransferResult& result)
@@ -209,15 +210,14 @@ void TfrmTransferConfig::OnFinished(const transfer::TransferResult& result)
     if (m_completed) {
         m_lblStatus->setText(Text(texts::kStatusCompleted));
         m_blinkTimer.start();
-        m_btnClose->setEnabled(true);
+        EnableButtons(true, false);
         m_btnClose->setFocus();
     } else {
         if (outcome == transfer::TransferStatus::NoResponse && m_errorBox)
             m_errorBox(Text(texts::kNoResponse));
         if (outcome != transfer::TransferStatus::Stopped && m_errorBox)
             m_errorBox(Text(texts::kTransferFailed));
-        m_btnRetry->setEnabled(true);
-        m_btnClose->setEnabled(true);
+        EnableButtons(true, true);
     }
     emit transferFinished(m_completed);
 }

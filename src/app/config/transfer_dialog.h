@@ -77,6 +77,7 @@ private:
     void FormClose();
     void OnStatus(const QString& text);
     void OnProgress(int position, int maximum);
+    void EnableButtons(bool close, bool retry);
     void OnFinished(const transfer::TransferResult& result);
 
     const ConfigFlavour m_flavour;

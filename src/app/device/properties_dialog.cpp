@@ -89,8 +89,10 @@ TfrmProperties::TfrmProperties(PropertiesParts parts, QWidget* parent) : QDialog
     m_stMAC->setObjectName("stMAC");
     m_stVersion = new QLabel(network);
     m_stVersion->setObjectName("stVersion");
-    for (QLabel* label : {m_stDevice, m_stMAC, m_stVersion})
+    for (QLabel* label : {m_stDevice, m_stMAC, m_stVersion}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setTextFormat(Qt::PlainText);  // the gateway's own fields
+    }
     m_txtHostname = Field(network, "txtHostname");
     m_chkEnableDHCP = new QCheckBox(texts::kEnableDHCP, network);
     m_chkEnableDHCP->setObjectName("chkEnableDHCP");

@@ -16,6 +16,7 @@
 #include "main/new_file_dialog.h"
 #include "monitor/monitor_window.h"
 #include "device/no_feature_dialog.h"
+#include "common/widget_building.h"
 #include "options/options_access.h"
 #include "options/options_dialog.h"
 #include "device/password_dialog.h"
@@ -83,7 +84,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmNewFile = new TfrmNewFile(this);
     m_frmOptions = new TfrmOptions(m_options, m_prompts, this);
     m_frmAbout = new TfrmAbout(this);
-    m_frmMonitor = new TfrmMonitor(*m_runner, m_prompts, this);
+    m_frmMonitor = new TfrmMonitor(*m_runner, m_options, m_prompts, this);
     m_frmVersion = new TfrmVersion(this);
     m_frmNoFeature = new TfrmNoFeature(this);
     m_info = new TInfoMessage(this);
@@ -285,8 +286,10 @@ void TMainForm::CreateMenusAndBars()
 
     m_hintPanel = new QLabel(this);
     m_hintPanel->setObjectName("StatusHint");
+    m_hintPanel->setTextFormat(Qt::PlainText);
     m_connectionPanel = new QLabel(this);
     m_connectionPanel->setObjectName("StatusConnection");
+    m_connectionPanel->setTextFormat(Qt::PlainText);
     m_connectionPanel->setMinimumWidth(280);
     statusBar()->addWidget(m_hintPanel, 1);
     statusBar()->addPermanentWidget(m_connectionPanel);
@@ -484,7 +487,7 @@ void TMainForm::ActionListUpdate()
     QAction* properties = Action("DevicesProperties");
     properties->setText(view.PropertiesCaption);
     properties->setStatusTip(view.PropertiesHint);
-    properties->setToolTip(view.PropertiesHint);
+    properties->setToolTip(widgets::PlainToolTip(view.PropertiesHint));
     properties->setEnabled(view.PropertiesEnabled && !m_runner->Busy());
     connectAction->setEnabled(view.ConnectEnabled && !m_runner->Busy());
     Action("DevicesSearchLocal")->setEnabled(!m_runner->Busy() && !m_searching);
@@ -664,11 +667,7 @@ void TMainForm::SendHTTPAdminServer(const QString& info, const QString& host, co
 
 void TMainForm::SinchronizeOptions()
 {
-    // With the proxy off the remote client connects directly; its other values are not used.
-    HttpProxyOptions proxy = m_options.Read().Http;
-    if (!proxy.Enabled)
-        proxy = HttpProxyOptions{};
-    m_runner->Configure([proxy](IPacketExchange& exchange) { exchange.SinchronizeOptions(proxy); });
+    app::SinchronizeOptions(m_options, *m_runner);
 }
 
 void TMainForm::ShowNoFeature(const QString& feature)
@@ -730,7 +729,7 @@ void TMainForm::SetConnected(bool connected)
     const ToggleText text = ConnectToggleText(connected, Q(m_connectedDevice.Name), Q(m_connectedDevice.MAC));
     action->setText(text.Caption);
     action->setStatusTip(text.Hint);
-    action->setToolTip(text.Hint);
+    action->setToolTip(widgets::PlainToolTip(text.Hint));
     action->setIcon(ConnectIcon(connected));
     m_sortModel->SetConnectedMAC(connected ? Q(m_connectedDevice.MAC) : QString());
     ApplicationUpdate();

@@ -1,8 +1,11 @@
 #include "monitor/get_tag_config_dialog.h"
 
 #include "common/gateway_runner.h"
+#include "common/progress_bar.h"
 #include "common/prompts.h"
+#include "common/widget_building.h"
 #include "monitor_texts.h"
+#include "options/options_access.h"
 #include "tag_list_download.h"
 
 #include <QCoreApplication>
@@ -48,8 +51,9 @@ private:
 
 }  // namespace
 
-TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_runner(runner), m_prompts(prompts)
+TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts,
+                                   QWidget* parent)
+    : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmGetTagConfig");
     setWindowTitle(Text(texts::kGettingTagsTitle));
@@ -61,10 +65,9 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWi
     groupLayout->addWidget(new QLabel(Text(texts::kProgressLabel)));
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
-    m_prgProgress->setTextVisible(false);
+    widgets::ResetProgress(m_prgProgress);
     groupLayout->addWidget(m_prgProgress);
-    m_lblStatus = new QLabel;
-    m_lblStatus->setObjectName("lblStatus");
+    m_lblStatus = widgets::OutsideTextLabel("lblStatus");
     m_lblStatus->setMinimumWidth(340);
     groupLayout->addWidget(m_lblStatus);
 
@@ -103,10 +106,11 @@ void TfrmGetTagConfig::showEvent(QShowEvent* event)
 void TfrmGetTagConfig::FormShow()
 {
     ++m_opening;
+    SinchronizeOptions(m_options, m_runner);
     m_btnClose->setText(Text(texts::kButtonClose));
+    m_btnClose->setDefault(false);
     m_lblStatus->setText(Text(texts::kInitializingDownload));
-    m_prgProgress->setRange(0, 1);
-    m_prgProgress->setValue(0);
+    widgets::ResetProgress(m_prgProgress);
     m_tags.clear();
     *m_stop = false;
     setResult(QDialog::Rejected);
@@ -140,6 +144,9 @@ void TfrmGetTagConfig::PoblateTagsList()
             self->m_running = false;
             self->m_tags = std::move(result.Tags);
             self->m_btnClose->setText(Text(texts::kButtonClose));
+            // Done: Enter closes, as Escape does.
+            self->m_btnClose->setDefault(true);
+            self->m_btnClose->setFocus();
             if (!result.Ok) {
                 self->m_prompts.Error(QString::fromStdString(result.Message));
                 self->done(QDialog::Rejected);
@@ -158,8 +165,7 @@ void TfrmGetTagConfig::OnStatus(const QString& text)
 
 void TfrmGetTagConfig::OnProgress(int position, int maximum)
 {
-    m_prgProgress->setRange(0, maximum);
-    m_prgProgress->setValue(position);
+    widgets::ShowProgress(m_prgProgress, position, maximum, widgets::kStepsFormat);
     if (m_running)
         m_btnClose->setText(Text(texts::kButtonStop));
 }

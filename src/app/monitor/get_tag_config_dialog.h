@@ -16,6 +16,7 @@ class QPushButton;
 namespace qvs::app {
 
 class GatewayRunner;
+class IOptionsAccess;
 class IPrompts;
 
 // "Getting Tags": downloads the connected gateway's tag list tag by tag on the monitor's runner,
@@ -24,7 +25,8 @@ class IPrompts;
 class TfrmGetTagConfig : public QDialog {
     Q_OBJECT
 public:
-    TfrmGetTagConfig(GatewayRunner& runner, IPrompts& prompts, QWidget* parent = nullptr);
+    // The HTTP proxy is read from the options at each opening.
+    TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent = nullptr);
     ~TfrmGetTagConfig() override;
 
     void SetDevice(const TDeviceData& device) { m_device = device; }
@@ -49,6 +51,7 @@ private:
     void btnCloseClick();
 
     GatewayRunner& m_runner;
+    IOptionsAccess& m_options;
     IPrompts& m_prompts;
     TDeviceData m_device;
     std::vector<monitor::TTagConfigInfo> m_tags;

@@ -2,13 +2,14 @@
 
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
+#include "common/widget_building.h"
 #include "monitor/get_tag_config_dialog.h"
+#include "monitor/value_chart.h"
 #include "monitor/write_value_dialog.h"
+#include "options/options_access.h"
 #include "monitor_texts.h"
 #include "text_format.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,16 +18,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
-
-#include <algorithm>
-#include <cmath>
 
 namespace qvs::app {
 namespace {
@@ -35,7 +31,6 @@ using monitor::MonitorState;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-QColor Color(monitor::Rgb rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
 
 QLineEdit* Field(QFormLayout* form, const char* label, const char* name)
 {
@@ -56,15 +51,15 @@ QPushButton* Button(const char* caption, const char* name)
 
 }  // namespace
 
-TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_runner(runner), m_prompts(prompts)
+TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmMonitor");
     setWindowTitle(Text(texts::kMonitorTitle));
     setModal(true);
 
     m_frmWriteValue = new TfrmWriteValue(m_prompts, this);
-    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_prompts, this);
+    m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_options, m_prompts, this);
 
     auto* deviceGroup = new QGroupBox(Text(texts::kGroupDevice));
     deviceGroup->setObjectName("grpDevice");
@@ -90,8 +85,7 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* pare
     m_txtValue = Field(tagForm, texts::kLabelValue, "txtValue");
     m_txtStatus = Field(tagForm, texts::kLabelStatus, "txtStatus");
     m_txtAlarm = Field(tagForm, texts::kLabelAlarm, "txtAlarm");
-    m_lblMonitorStatus = new QLabel;
-    m_lblMonitorStatus->setObjectName("lblMonitorStatus");
+    m_lblMonitorStatus = widgets::OutsideTextLabel("lblMonitorStatus");
     tagForm->addRow(Text(texts::kLabelMonitorStatus), m_lblMonitorStatus);
 
     auto* mailGroup = new QGroupBox(Text(texts::kGroupMailbox));
@@ -115,37 +109,10 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* pare
     for (QPushButton* button : {m_btnWrite, m_btnAck, m_btnRecord})
         buttons->addWidget(button);
     buttons->addStretch();
-    m_lblRecording = new QLabel;
-    m_lblRecording->setObjectName("lblRecording");
+    m_lblRecording = widgets::OutsideTextLabel("lblRecording");
 
-    // The chart: one line series with a colour per point, on black, no legend.
-    m_series = new QLineSeries;
-    m_series->setColor(QColor(0, 128, 0));
-    m_series->setPointsVisible(true);
-    m_series->setMarkerSize(7);
-    auto* chart = new QChart;
-    chart->addSeries(m_series);
-    chart->legend()->hide();
-    chart->setBackgroundBrush(Qt::black);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    m_axisX = new QValueAxis;
-    m_axisY = new QValueAxis;
-    for (QValueAxis* axis : {m_axisX, m_axisY}) {
-        axis->setLabelsColor(Qt::white);
-        axis->setGridLineColor(QColor(60, 60, 60));
-        axis->setLinePenColor(Qt::gray);
-    }
-    m_axisX->setLabelFormat("%d");
-    chart->addAxis(m_axisX, Qt::AlignBottom);
-    chart->addAxis(m_axisY, Qt::AlignLeft);
-    m_series->attachAxis(m_axisX);
-    m_series->attachAxis(m_axisY);
-    m_chtValue = new QChartView(chart);
+    m_chtValue = new TValueChart;
     m_chtValue->setObjectName("chtValue");
-    m_chtValue->setRenderHint(QPainter::Antialiasing);
-    m_chtValue->setBackgroundBrush(Qt::black);
-    m_chtValue->setMinimumSize(420, 240);
     auto* chartGroup = new QGroupBox(Text(texts::kChartTitle));
     chartGroup->setObjectName("grpChart");
     auto* chartLayout = new QVBoxLayout(chartGroup);
@@ -201,6 +168,7 @@ void TfrmMonitor::showEvent(QShowEvent* event)
 
 void TfrmMonitor::FormShow()
 {
+    SinchronizeOptions(m_options, m_runner);
     m_timerScan.stop();
     m_scan.Reset();
     StopRecording();
@@ -209,6 +177,7 @@ void TfrmMonitor::FormShow()
     ShowDisplay();
     ShowChart();
     ShowState();
+    m_lstTags->setFocus();
 }
 
 void TfrmMonitor::FormActivate()
@@ -222,6 +191,7 @@ void TfrmMonitor::FormActivate()
     for (const auto& tag : m_frmGetTagConfig->Tags())
         new QTreeWidgetItem(m_lstTags, {Text(tag.Name), Text(monitor::KindLabel(tag.Kind))});
     ShowState();
+    m_lstTags->setFocus();
 }
 
 void TfrmMonitor::lstTagsSelectItem()
@@ -355,7 +325,7 @@ void TfrmMonitor::ShowDisplay()
     m_txtAlarm->setText(Text(shown.Alarm));
     QPalette palette = m_txtAlarm->palette();
     const auto alarmColor = monitor::GetAlarmColor(shown.AlarmState);
-    palette.setColor(QPalette::Text, alarmColor ? Color(*alarmColor) : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::Text, alarmColor ? ColorOf(*alarmColor) : this->palette().color(QPalette::WindowText));
     m_txtAlarm->setPalette(palette);
     m_txtQueue->setText(Text(shown.Queue));
     m_txtMailStatus->setText(Text(shown.MailStatus));
@@ -366,29 +336,7 @@ void TfrmMonitor::ShowDisplay()
 
 void TfrmMonitor::ShowChart()
 {
-    const auto& chart = m_scan.Chart();
-    QList<QPointF> points;
-    double low = 0, high = 0;
-    for (const auto& point : chart.Points()) {
-        points.append(QPointF(point.X, point.Y));
-        if (points.size() == 1)
-            low = high = point.Y;
-        low = std::min(low, point.Y);
-        high = std::max(high, point.Y);
-    }
-    m_series->replace(points);
-    int index = 0;
-    for (const auto& point : chart.Points())
-        m_series->setPointConfiguration(index++, QXYSeries::PointConfiguration::Color, Color(point.Color));
-    m_axisX->setRange(chart.Points().front().X, chart.Points().back().X);
-    if (chart.FixedAxis()) {
-        m_axisY->setRange(monitor::TMonitorChart::kFixedMin, monitor::TMonitorChart::kFixedMax);
-    } else {
-        // Scales by itself, with some room around the values.
-        const double margin = high > low ? (high - low) * 0.1 : std::max(1.0, std::fabs(high) * 0.1);
-        m_axisY->setRange(low - margin, high + margin);
-        m_axisY->applyNiceNumbers();
-    }
+    m_chtValue->Show(m_scan.Chart());
 }
 
 void TfrmMonitor::ShowState()

@@ -7,34 +7,32 @@
 #include <QDialog>
 #include <QTimer>
 
-class QChart;
-class QChartView;
 class QLabel;
 class QLineEdit;
-class QLineSeries;
 class QPushButton;
 class QTreeWidget;
-class QValueAxis;
 
 namespace qvs::app {
 
 class GatewayRunner;
+class IOptionsAccess;
 class IPrompts;
 class TfrmGetTagConfig;
 class TfrmWriteValue;
+class TValueChart;
 
 // "Tag Monitor": downloads the connected gateway's tag list, then polls the chosen tag once a
 // period (from the end of one tick to the start of the next): value, status, alarm, the e-mail
 // mailbox and a 25-point chart; writes values and acknowledges alarms; records to CSV.
 //
 // Its exchanges, and those of the tag-list download, go through the main window's runner (the one
-// owner of the HTTP clients, whose proxy follows the options): only the exchange leaves the
+// owner of the HTTP clients), with the proxy stored when each of them opens: only the exchange leaves the
 // user-interface thread, so Pause, Stop, "Write..." and "Alarm Ack" answer at once while a READ
 // waits on a slow gateway. Nothing else talks to a gateway while this modal window is open.
 class TfrmMonitor : public QDialog {
     Q_OBJECT
 public:
-    TfrmMonitor(GatewayRunner& runner, IPrompts& prompts, QWidget* parent = nullptr);
+    TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent = nullptr);
     ~TfrmMonitor() override;
 
     // A copy of the connected gateway's record, before the window opens.
@@ -79,6 +77,7 @@ private:
     void StopRecording();
 
     GatewayRunner& m_runner;
+    IOptionsAccess& m_options;
     IPrompts& m_prompts;
     TDeviceData m_device;
     monitor::TMonitorScan m_scan;
@@ -110,10 +109,7 @@ private:
     QPushButton* m_btnWrite;
     QPushButton* m_btnAck;
     QPushButton* m_btnRecord;
-    QChartView* m_chtValue;
-    QLineSeries* m_series;
-    QValueAxis* m_axisX;
-    QValueAxis* m_axisY;
+    TValueChart* m_chtValue;
 };
 
 }  // namespace qvs::app

@@ -1,5 +1,6 @@
 #include "options/options_access.h"
 
+#include "common/gateway_runner.h"
 #include "qvs_options.h"
 
 #include <stdexcept>
@@ -25,6 +26,14 @@ DesktopState QVSOptionsAccess::ReadDesktop()
 void QVSOptionsAccess::WriteDesktop(const DesktopState& state)
 {
     m_options.WriteDesktop(state);
+}
+
+void SinchronizeOptions(IOptionsAccess& options, GatewayRunner& runner)
+{
+    HttpProxyOptions proxy = options.Read().Http;
+    if (!proxy.Enabled)
+        proxy = HttpProxyOptions{};
+    runner.Configure([proxy](IPacketExchange& exchange) { exchange.SinchronizeOptions(proxy); });
 }
 
 }  // namespace qvs::app

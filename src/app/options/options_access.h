@@ -9,6 +9,8 @@ class QVSOptions;
 
 namespace qvs::app {
 
+class GatewayRunner;
+
 // The windows' access to the stored settings. Write stores every value at once, or nothing, and
 // throws std::runtime_error with the reason when the settings cannot be stored.
 class IOptionsAccess {
@@ -33,5 +35,9 @@ public:
 private:
     QVSOptions& m_options;
 };
+
+// Hands the HTTP proxy stored now to the runner's remote client, queued behind any exchange on
+// its way. With the proxy off the remote client connects directly; its other values are not used.
+void SinchronizeOptions(IOptionsAccess& options, GatewayRunner& runner);
 
 }  // namespace qvs::app

@@ -1,5 +1,6 @@
 #include "site/site_transfer_dialog.h"
 
+#include "common/progress_bar.h"
 #include "common/widget_building.h"
 #include "ftp_texts.h"
 #include "transfer_texts.h"
@@ -37,8 +38,7 @@ QLineEdit* ReadOnlyField(QFormLayout* form, const char* label, const char* name)
 
 QLabel* Line(QVBoxLayout* layout, const char* name)
 {
-    auto* label = new QLabel;
-    label->setObjectName(name);
+    auto* label = widgets::OutsideTextLabel(name);
     layout->addWidget(label);
     return label;
 }
@@ -168,7 +168,7 @@ TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, G
     widgets::KeepSpaceWhenHidden(m_lblStatus);
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
-    m_prgProgress->setTextVisible(false);
+    widgets::ResetProgress(m_prgProgress);
     statusLayout->addWidget(m_prgProgress);
     m_lblRate = Line(statusLayout, "lblRate");
 
@@ -244,8 +244,7 @@ void TfrmTransferSite::FormShow()
     m_lblStatus->setVisible(true);
     m_lblStatus->setText(Text(qvs::texts::kFtpInitializing));
     m_lblRate->setText(Text(RateText(0, 1).value()));
-    m_prgProgress->setRange(0, 1);
-    m_prgProgress->setValue(0);
+    widgets::ResetProgress(m_prgProgress);
     m_lblProgress->clear();
     setWindowTitle(Text(m_send ? qvs::texts::kSiteSendCaption : qvs::texts::kSiteGetCaption));
     m_lblDescription->setText(Text(m_send ? qvs::texts::kSiteSendDescription : qvs::texts::kSiteGetDescription));
@@ -291,12 +290,14 @@ void TfrmTransferSite::SetButtonCancel()
 {
     m_btnCancel->setText(Text(qvs::texts::kButtonCancelCaption));
     m_btnCancel->setEnabled(true);
+    m_btnCancel->setDefault(false);  // Enter never aborts a transfer
 }
 
 void TfrmTransferSite::SetButtonClose()
 {
     m_btnCancel->setText(Text(qvs::texts::kButtonCloseCaption));
     m_btnCancel->setEnabled(true);
+    m_btnCancel->setDefault(true);  // the transfer is over: Enter closes, as Escape does
     m_btnCancel->setFocus();
 }
 
@@ -330,8 +331,11 @@ void TfrmTransferSite::OnWorkBegin(qint64 expected)
 {
     m_busy = !m_canceled;
     m_expected = expected;
-    m_prgProgress->setRange(0, std::max(1, BarValue(expected)));  // 0 to 0 would be Qt's busy bar
-    m_prgProgress->setValue(0);
+    // 0 to 0 would be Qt's busy bar; without a size the bar says nothing.
+    if (expected > 0)
+        widgets::ShowProgress(m_prgProgress, 0, BarValue(expected), widgets::kBytesFormat);
+    else
+        widgets::ResetProgress(m_prgProgress);
 }
 
 void TfrmTransferSite::OnWork(qint64 moved, qint64 expected, qint64 elapsedMs)
