@@ -9,7 +9,7 @@ namespace qvs::app::testing {
 
 void FakeDocument::New(const QString& fileName)
 {
-    SetFileName(ApplicationFolder() + fileName);
+    SetFileName(NewDocumentFolder() + fileName);
     SetHasFile(false);
     SetSaved(true);
     SetCaption(fileName);

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
@@ -126,6 +127,48 @@ TEST_F(MainWindowTest, NewDocumentsCountAcrossKinds)
     EXPECT_TRUE(Enabled("FileSave") && Enabled("FileSaveAs") && Enabled("FileClose"));
     EXPECT_TRUE(Enabled("WebSiteAddFile"));
     EXPECT_FALSE(Enabled("WebSiteRemoveFile"));
+}
+
+// New documents are named in the file dialogs' folder, where Save As then offers them; the name
+// itself is "noname" and the counter.
+TEST_F(MainWindowTest, NewDocumentsAreNamedInTheDialogsFolder)
+{
+    QTemporaryDir plant;
+    Prompts.SetStartFolder(plant.path());
+    FakeDocument* first = NewFake(DocumentKind::ModbusConfig);
+    EXPECT_EQ(Str(first->FileName()), Str(plant.path() + "/noname1.kvr"));
+    EXPECT_EQ(Str(Window->windowTitle()), Str("QVS - [" + plant.path() + "/noname1.kvr] - Not Connected"));
+    first->Change();
+    Prompts.ExpectFile(plant.filePath("boiler.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(Str(Prompts.LastFileDialog().InitialPath), Str(plant.path() + "/noname1.kvr"));
+
+    // A file picked elsewhere moves the dialogs' folder, and the next new document with it.
+    ASSERT_TRUE(QDir(plant.path()).mkpath("north"));
+    Prompts.ExpectFile(plant.filePath("north/pumps.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(Str(NewFake(DocumentKind::Site)->FileName()), Str(plant.path() + "/north/noname2.kwp"));
+}
+
+// The file dialogs open in the folder of the last run, else in the documents folder, else, where
+// that folder does not exist, in the home folder: never in the working folder.
+TEST_F(MainWindowTest, DialogsFolderFallsBackToTheHomeFolder)
+{
+    QTemporaryDir home;
+    const EnvironmentGuard homeGuard("HOME", home.path()), configGuard("XDG_CONFIG_HOME", home.filePath(".config"));
+    ASSERT_FALSE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    const auto startFolderOfANewRun = [this](const std::string& remembered) {
+        Options.Desktop.Folder = remembered;
+        Prompts.SetStartFolder({});
+        MakeWindow(std::make_unique<FakeClients>(Shared));
+        return Str(Prompts.StartFolder());
+    };
+    EXPECT_EQ(startFolderOfANewRun(""), Str(home.path()));
+    EXPECT_EQ(startFolderOfANewRun(Str(home.filePath("gone"))), Str(home.path()));
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    EXPECT_EQ(startFolderOfANewRun(""), Str(home.filePath("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath("plant"));
+    EXPECT_EQ(startFolderOfANewRun(Str(home.filePath("plant"))), Str(home.filePath("plant")));
 }
 
 TEST_F(MainWindowTest, NewFileDialogOffersTheKindsThatExist)
@@ -279,7 +322,8 @@ TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
     const QString first = dir.filePath("sub/a.kwp"), second = dir.filePath("b.kwp");
-    EXPECT_EQ(Prompts.StartFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(Prompts.StartFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
     Prompts.ExpectFile(first);
     Window->Action("FileOpen")->trigger();
     Prompts.ExpectFile(second);

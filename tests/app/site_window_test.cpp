@@ -68,6 +68,7 @@ class SiteDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prompts.SetStartFolder(Dir.path());
         Document = new TMDISite(Prompts, TSiteDocumentTools{Viewer, &Transfer});
         Document->New("noname2.kwp");
         Document->resize(640, 480);
@@ -125,7 +126,7 @@ protected:
 TEST_F(SiteDocument, ANewDocumentShowsAnEmptySite)
 {
     EXPECT_EQ(Document->windowTitle(), "Kavro Web Site - noname2.kwp");
-    EXPECT_EQ(Document->FileName(), QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/noname2.kwp");
+    EXPECT_EQ(Document->FileName(), Dir.path() + "/noname2.kwp");  // in the dialogs' folder
     EXPECT_TRUE(Document->Saved());
     EXPECT_FALSE(Document->HasFile());
     EXPECT_EQ(Label("lblMaxSiteSize"), "1572864 bytes");

@@ -537,7 +537,7 @@ void TMDIConfig::AfterFile()
 void TMDIConfig::New(const QString& fileName)
 {
     m_bulk = true;
-    m_content->New(Std(fileName), Std(ApplicationFolder()));
+    m_content->New(Std(fileName), Std(NewDocumentFolder()));
     m_bulk = false;
     ShowAll();
     AfterFile();

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QHeaderView>
@@ -59,6 +60,17 @@ QString Q(const std::string& text)
 std::string S(const QString& text)
 {
     return text.toStdString();
+}
+
+// The folder remembered from the last run, else the user's documents folder, else the home folder:
+// the first that exists. A file dialog given a missing folder opens in the working folder.
+QString DialogsStartFolder(const QString& remembered)
+{
+    for (const QString& folder :
+         {remembered, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
 }
 
 }  // namespace
@@ -128,10 +140,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
 
     // The desktop as the user left it: the dialogs' folder and the files opened last.
     m_desktop = m_options.ReadDesktop();
-    const QString folder = QString::fromStdString(m_desktop.Folder);
-    m_prompts.SetStartFolder(!folder.isEmpty() && QFileInfo(folder).isDir()
-                                 ? folder
-                                 : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    m_prompts.SetStartFolder(DialogsStartFolder(QString::fromStdString(m_desktop.Folder)));
     UpdateRecentFiles();
 
     ApplicationUpdate();

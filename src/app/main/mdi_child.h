@@ -67,8 +67,9 @@ protected:
     void SetCaption(const QString& caption);
     void NotifyStateChanged() { emit StateChanged(); }
     IPrompts& Prompts() { return m_prompts; }
-    // The application folder that new documents are named in.
-    static QString ApplicationFolder();
+    // The folder new documents are named in, with its trailing "/": the file dialogs' folder, where
+    // Save As then offers to write them (the program's own folder is seldom writable).
+    QString NewDocumentFolder() const;
     void closeEvent(QCloseEvent* event) override;
 
 private:

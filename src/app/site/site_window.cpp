@@ -116,7 +116,7 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
 void TMDISite::New(const QString& fileName)
 {
     SetCaption(Text(qvs::texts::kSiteCaption) + fileName);
-    SetFileName(ApplicationFolder() + fileName);
+    SetFileName(NewDocumentFolder() + fileName);
     const TSiteResult created = m_site.Create(Path(FileName()));
     if (!created) Prompts().Error(Text(created.Error));
     if (m_site.IsDamaged()) {
