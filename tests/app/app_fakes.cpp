@@ -33,8 +33,10 @@ bool FakeDocument::GetFromKavro(const TDeviceData&)
 bool FakeDocument::UpdateFile()
 {
     ++Updates;
-    if (SaveSucceeds)
+    if (SaveSucceeds) {
         SetSaved(true);
+        NotifyFileWritten();
+    }
     return SaveSucceeds;
 }
 

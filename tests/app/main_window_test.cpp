@@ -351,6 +351,51 @@ TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
     EXPECT_EQ(Window->findChild<QAction*>("FileRecent1")->text(), "&1 " + first);
 }
 
+// A file joins the recent list when it is opened, saved, saved under a new name or saved from the
+// close prompt; the list stands between separators of its own.
+TEST_F(MainWindowTest, SavedFilesJoinTheRecentListBetweenItsSeparators)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.kvr"), renamed = dir.filePath("renamed.kvr"),
+                  prompted = dir.filePath("prompted.kvr");
+    const auto recent = [this] {
+        QStringList paths;
+        for (const std::string& path : Options.Desktop.RecentFiles)
+            paths << QString::fromStdString(path);
+        return paths;
+    };
+    FakeDocument* doc = NewFake(DocumentKind::ModbusConfig);
+    Prompts.ExpectFile(saved);
+    Window->Action("FileSave")->trigger();  // no file yet: Save As
+    EXPECT_EQ(recent(), QStringList({saved}));
+    Prompts.ExpectFile(renamed);
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({renamed, saved}));
+    doc->Change();
+    Window->Action("FileSave")->trigger();  // its own file: written there, first again
+    EXPECT_EQ(recent(), QStringList({renamed, saved}));
+    Prompts.ExpectFile(saved);
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({saved, renamed}));
+    // A failed save adds nothing.
+    doc->SaveSucceeds = false;
+    Prompts.ExpectFile(dir.filePath("refused.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({saved, renamed}));
+
+    FakeDocument* other = NewFake(DocumentKind::HostlinkConfig);
+    other->Change();
+    Prompts.ExpectMessage(PromptKind::Confirmation, "File \"noname2.kvr\" has Changed. Save this file?",
+                          PromptAnswer::Yes);
+    Prompts.ExpectFile(prompted);
+    Window->Action("FileClose")->trigger();
+    EXPECT_EQ(recent(), QStringList({prompted, saved, renamed}));
+
+    EXPECT_EQ(MenuLayout(Window->findChild<QMenu*>("mnuFile")),
+              QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileRecent1",
+                           "FileRecent2", "FileRecent3", "-", "FileExit"}));
+}
+
 TEST_F(MainWindowTest, OpenFileRecognisesByContentInOrder)
 {
     QTemporaryDir dir;

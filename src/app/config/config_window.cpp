@@ -567,6 +567,7 @@ bool TMDIConfig::FinishSave(const TSaveOutcome& outcome)
         return false;
     }
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 

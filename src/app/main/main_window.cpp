@@ -514,6 +514,7 @@ void TMainForm::AddDocument(TMDIChild* child)
     const QSize room = m_mdi->viewport()->size();
     sub->resize(isVisible() ? wanted.boundedTo(room) : wanted);
     connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
+    connect(child, &TMDIChild::FileWritten, this, [this, child] { AddRecentFile(child->FileName()); });
     connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);
     child->show();
     if (isVisible()) {
@@ -550,10 +551,15 @@ bool TMainForm::OpenFile(const QString& path)
         return false;
     }
     AddDocument(child);
+    AddRecentFile(path);
+    return true;
+}
+
+void TMainForm::AddRecentFile(const QString& path)
+{
     m_desktop.AddRecentFile(QFileInfo(path).absoluteFilePath().toStdString());
     SaveDesktop();
     UpdateRecentFiles();
-    return true;
 }
 
 bool TMainForm::RestoreDesktop()
@@ -579,11 +585,19 @@ void TMainForm::UpdateRecentFiles()
         return;
     qDeleteAll(m_recentActions);
     m_recentActions.clear();
-    // Above the separator before Exit, numbered as the File menus of desktop programs are.
+    if (m_desktop.RecentFiles.empty())
+        return;
+    // Between separators of their own, above the one before Exit; numbered as the File menus of
+    // desktop programs are.
     QAction* before = Action("FileExit");
     const QList<QAction*> actions = file->actions();
     if (const qsizetype exit = actions.indexOf(before); exit > 0 && actions[exit - 1]->isSeparator())
         before = actions[exit - 1];
+    auto* separator = new QAction(file);
+    separator->setSeparator(true);
+    separator->setObjectName("FileRecentSeparator");
+    file->insertAction(before, separator);
+    m_recentActions.append(separator);
     int number = 0;
     for (const std::string& recent : m_desktop.RecentFiles) {
         const QString path = QString::fromStdString(recent);
@@ -593,12 +607,6 @@ void TMainForm::UpdateRecentFiles()
         connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
         file->insertAction(before, action);
         m_recentActions.append(action);
-    }
-    if (!m_recentActions.isEmpty()) {
-        auto* separator = new QAction(file);
-        separator->setSeparator(true);
-        file->insertAction(before, separator);
-        m_recentActions.append(separator);
     }
 }
 

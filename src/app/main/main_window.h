@@ -120,7 +120,7 @@ public slots:
     void ActionListUpdate();
     // Stores the desktop (geometry, splitter, dialogs' folder, recent files) in the options.
     void SaveDesktop();
-    // The File menu's list of the files opened last.
+    // The File menu's list of the files opened or saved last.
     void UpdateRecentFiles();
 
 signals:
@@ -143,6 +143,8 @@ private:
     void ScheduleUpdate();
     QMdiSubWindow* ActiveSubWindow() const;
     void AddDocument(TMDIChild* child);
+    // The file goes first in the File menu's list of files opened or saved last.
+    void AddRecentFile(const QString& path);
     void SetConnected(bool connected);
     void UpdateWindowMenu();
 

@@ -58,6 +58,8 @@ public:
 signals:
     // Saved state, caption or selection changed: the main window updates its actions.
     void StateChanged();
+    // The document was written to its file (FileName), by Save, Save As or the save prompt.
+    void FileWritten();
 
 protected:
     void SetFileName(const QString& fileName);
@@ -66,6 +68,7 @@ protected:
     // Caption plus unsaved marker.
     void SetCaption(const QString& caption);
     void NotifyStateChanged() { emit StateChanged(); }
+    void NotifyFileWritten() { emit FileWritten(); }
     IPrompts& Prompts() { return m_prompts; }
     // The folder new documents are named in, with its trailing "/": the file dialogs' folder, where
     // Save As then offers to write them (the program's own folder is seldom writable).

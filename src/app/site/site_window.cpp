@@ -170,6 +170,7 @@ bool TMDISite::UpdateFile()
 {
     if (!WritePackage(Path(FileName()))) return false;
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 
@@ -183,6 +184,7 @@ bool TMDISite::SaveAs()
     SetHasFile(true);
     SetCaption(Text(qvs::texts::kSiteCaption) + path);
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 
