@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +322,32 @@ TEST(SmallDialogs, InfoMessageHasNoWindowButtons)
     EXPECT_EQ("Connecting...", Str(info.Text()));
     EXPECT_TRUE(info.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// Qt's own file dialog, which QVS gets under a plain window manager, shows whole names in its
+// columns at its first opening.
+TEST(SmallDialogs, FileDialogColumnsFitTheNamesAtTheFirstOpening)
+{
+    QTemporaryDir dir;
+    // Longer than the name column Qt opens with.
+    const QString name = "boiler room north wing, second floor, pumps, valves and the feed water tank 2026.kvr";
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), dir.path(), texts::kOpenFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    FitFileDialogColumns(dialog);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    QTest::qWait(50);
+    for (int column = 0; column < view->header()->count(); ++column) {
+        const QString text = view->model()->index(0, column, view->rootIndex()).data().toString();
+        EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text)) << Str(text);
+    }
+    EXPECT_EQ(Str(view->model()->index(0, 0, view->rootIndex()).data().toString()), Str(name));
 }
 
 TEST(TypingLimit, LimitsWhatIsTypedButHoldsWhatTheProgramShowsWhole)

@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace qvs::app {
 
@@ -58,16 +63,50 @@ void IPrompts::FilePicked(const QString& path)
         m_startFolder = QFileInfo(path).absolutePath();
 }
 
+void FitFileDialogColumns(QFileDialog& dialog)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!model || !view)
+        return;
+    // Each time a folder has been read: the names grow the columns, never shrink them.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 0; column < view->header()->count(); ++column) {
+            const int width = view->columnWidth(column);
+            view->resizeColumnToContents(column);
+            view->setColumnWidth(column, std::max(width, view->columnWidth(column)));
+        }
+    });
+}
+
+namespace {
+
+QStringList RunFileDialog(QFileDialog& dialog)
+{
+    FitFileDialogColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+}  // namespace
+
 QString QtPrompts::OpenFileName(const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(m_parent, QString(), StartFolder(), filter);
-    FilePicked(path);
-    return path;
+    QFileDialog dialog(m_parent, QString(), StartFolder(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList paths = RunFileDialog(dialog);
+    if (paths.isEmpty())
+        return {};
+    FilePicked(paths.first());
+    return paths.first();
 }
 
 QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter)
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(m_parent, title, StartFolder(), filter);
+    QFileDialog dialog(m_parent, title, StartFolder(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    const QStringList paths = RunFileDialog(dialog);
     if (!paths.isEmpty())
         FilePicked(paths.first());
     return paths;
@@ -82,10 +121,11 @@ QString QtPrompts::SaveFileName(const QString& filter, const QString& defaultSuf
     QFileDialog dialog(m_parent, QString(), offered.isEmpty() ? StartFolder() : offered, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QStringList paths = RunFileDialog(dialog);
+    if (paths.isEmpty())
         return {};
-    FilePicked(dialog.selectedFiles().first());
-    return dialog.selectedFiles().first();
+    FilePicked(paths.first());
+    return paths.first();
 }
 
 int QtPrompts::RunDialog(QDialog& dialog)

@@ -2,6 +2,7 @@
 
 #include "common/prompts.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -31,5 +32,9 @@ public:
 private:
     QPointer<QWidget> m_parent;
 };
+
+// Qt's own file dialog (where the platform offers no native one) with its columns as wide as the
+// names of each folder it lists; a native dialog is left as it is.
+void FitFileDialogColumns(QFileDialog& dialog);
 
 }  // namespace qvs::app

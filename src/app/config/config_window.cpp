@@ -343,19 +343,27 @@ QSize TMDIConfig::OpeningSize()
     QHeaderView* header = m_tags->header();
     const TextList& columns = m_content->Rules().Columns;
     const auto lastMain = std::find(columns.begin(), columns.end(), std::string_view("Max")) - columns.begin();
+    FitTagColumns();
     int mainWidth = 0;
-    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        m_tags->resizeColumnToContents(column);
-        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSize(column)));
-        if (column <= lastMain)
-            mainWidth += header->sectionSize(column);
-    }
+    for (int column = 0; column <= lastMain && column < static_cast<int>(columns.size()); ++column)
+        mainWidth += header->sectionSize(column);
     const QStyle* s = style();
     const int margins = 2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // window
                         2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // page
                         2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth) +   // pages' frame
                         2 * m_tags->frameWidth() + s->pixelMetric(QStyle::PM_ScrollBarExtent);
     return QSize(mainWidth + margins, 460).expandedTo(sizeHint());
+}
+
+void TMDIConfig::FitTagColumns()
+{
+    // Only wider: a column the user widened keeps its width.
+    QHeaderView* header = m_tags->header();
+    for (int column = 0; column < static_cast<int>(m_content->Rules().Columns.size()); ++column) {
+        const int width = std::max(header->defaultSectionSize(), header->sectionSize(column));
+        m_tags->resizeColumnToContents(column);
+        header->resizeSection(column, std::max(width, header->sectionSize(column)));
+    }
 }
 
 void TMDIConfig::ConnectControls()
@@ -492,6 +500,7 @@ void TMDIConfig::ShowTags()
         items << new QTreeWidgetItem(cells);
     }
     m_tags->addTopLevelItems(items);
+    FitTagColumns();
     m_tags->setUpdatesEnabled(true);
     ShowTagSelection();
     m_showing = showing;

@@ -119,6 +119,8 @@ private:
     void ShowRecipients();
     void ShowTags();
     void ShowTagSelection();
+    // Every column at least as wide as its header and cells ("Modbus Serial" whole).
+    void FitTagColumns();
     void ShowAll();
     void ShowReadWarnings();
     void AfterFile();

@@ -502,26 +502,30 @@ void TMainForm::ActionListUpdate()
 
 void TMainForm::AddDocument(TMDIChild* child)
 {
+    // The window opened last that is still shown as a window: the cascade goes on from it.
+    std::optional<QPoint> previous;
+    const auto opened = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = opened.rbegin(); it != opened.rend() && !previous; ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized() && !(*it)->isMaximized())
+            previous = (*it)->pos();
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // At the size the document wants, unless that does not fit the frame: then filling it. Not
-    // maximised: a maximised document would add its name to the main window's caption.
+    // At the size the document wants, as far as the frame has room, in a cascade where every
+    // window is whole. Not maximised: a maximised document would add its name to the main
+    // window's caption.
     const QStyle* s = sub->style();
     const int frame = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const QSize wanted = child->OpeningSize() +
-                         QSize(2 * frame, s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + frame);
-    const QSize room = m_mdi->viewport()->size();
-    sub->resize(isVisible() ? wanted.boundedTo(room) : wanted);
+    const int titleBar = s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize wanted = child->OpeningSize() + QSize(2 * frame, titleBar + frame);
+    const QRect place = CascadedPlace(previous, wanted, m_mdi->viewport()->size(), titleBar + frame);
+    sub->resize(isVisible() ? place.size() : wanted);
     connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
     connect(child, &TMDIChild::FileWritten, this, [this, child] { AddRecentFile(child->FileName()); });
     connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);
     child->show();
-    if (isVisible()) {
-        // The frame places new windows in a cascade: keep this one whole inside the frame.
-        sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
-                  std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
-    }
+    if (isVisible())
+        sub->move(place.topLeft());
     m_mdi->setActiveSubWindow(sub);
     ScheduleUpdate();
 }
