@@ -137,6 +137,7 @@ inline constexpr const char* kBadFTPAuth = "Must provide a User and Password for
 // About box
 inline constexpr const char* kAboutCaption = "About QVS";
 inline constexpr const char* kAboutName = "Kavro Configuration Manager (QVS)";
+inline constexpr const char* kBuildLine = "Build %1 (commit %2, %3)";
 
 // Device Properties
 inline constexpr const char* kPropertiesDialogCaption = "Device Properties";
