@@ -1,3 +1,5 @@
+#include "common/qt_prompts.h"
+#include "config/config_window_texts.h"
 #include "config/email_dialog.h"
 #include "config/input_integer_dialog.h"
 #include "config/internal_tags_dialog.h"
@@ -461,6 +463,31 @@ TEST_F(ModbusConfigWindowTest, RowThatDoesNotParseOpensNoEditor)
     prompts.ExpectMessage(PromptKind::Error, "'x1' is not a valid integer value");
     document->EditTag();
     EXPECT_TRUE(document->Saved());
+}
+
+// The send's confirmation keeps its text and names, under it, the gateway the send goes to: for a
+// gateway found by remote search, the host it is reached at.
+TEST_F(ModbusConfigWindowTest, SendConfirmationNamesTheGateway)
+{
+    qvs::TDeviceData device;
+    device.Name = "Kavro-1C-MB";
+    device.Host = "far-site";
+    device.MAC = "00:60:35:0A:00:0C";
+    device.IP = "192.168.5.20";
+    device.RemoteHost = "plant.example.com";
+    device.Version = "2.0.7";
+    const QString detail = "To Kavro-1C-MB, host name far-site, MAC 00:60:35:0A:00:0C, at plant.example.com";
+    prompts.ExpectMessageWithDetail(PromptKind::Warning, texts::modbus_document::kSendQuestion, detail,
+                                    PromptAnswer::No);
+    EXPECT_TRUE(document->SendToKavro(device));
+    prompts.VerifyDone();
+
+    const auto box = BuildMessageBox(QMessageBox::Warning, texts::modbus_document::kSendQuestion,
+                                     QMessageBox::Yes | QMessageBox::No, nullptr, detail);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->informativeText(), detail);
+    SavePicture(*box, "send_confirmation");
 }
 
 TEST_F(ModbusConfigWindowTest, PicturesOfEachPage)

@@ -312,10 +312,16 @@ TEST_F(SiteDocument, SendAsksAndHandsOverThePackageAsItIs)
 {
     Add({Write("a.htm", "hello")});
     TDeviceData device;
+    device.Name = "Kavro-10-MB";
+    device.Host = "boiler-room";
+    device.MAC = "00:60:35:0A:00:01";
     device.IP = "10.77.0.11";
     const QString question = "Sending this Web Site to Kavro will overwrite current Device Web Site.\r\n"
                              "Are you sure to Send this Web Site to Connected Kavro?";
-    Prompts.ExpectMessage(PromptKind::Warning, question, PromptAnswer::No);
+    // The question as it stands, and under it the gateway it goes to.
+    Prompts.ExpectMessageWithDetail(PromptKind::Warning, question,
+                                    "To Kavro-10-MB, host name boiler-room, MAC 00:60:35:0A:00:01, at 10.77.0.11",
+                                    PromptAnswer::No);
     EXPECT_FALSE(Document->SendToKavro(device));
     EXPECT_TRUE(Transfer.Sent.empty());
 

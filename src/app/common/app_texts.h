@@ -43,6 +43,8 @@ inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";
 inline constexpr const char* kTagExists = "The Tag %s already exists.";
 inline constexpr const char* kConfirmDeleteTag = "Are you sure to delete the Tag \"%s\"";
 inline constexpr const char* kNoname = "noname";
+// The detail line of a send's confirmation: model, host name, MAC, address.
+inline constexpr const char* kSendTarget = "To %1, host name %2, MAC %3, at %4";
 
 // New File dialog
 inline constexpr const char* kNewFileCaption = "New File";

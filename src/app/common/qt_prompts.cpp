@@ -18,13 +18,20 @@
 namespace qvs::app {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QString& text,
-                                             QMessageBox::StandardButtons buttons, QWidget* parent)
+                                             QMessageBox::StandardButtons buttons, QWidget* parent,
+                                             const QString& detail)
 {
     QString shown = text;
     shown.replace("\r\n", "\n");
     // A word joiner after each slash of "://": an address never breaks inside its scheme.
     shown.replace("://", QStringLiteral(":/\u2060/\u2060"));
     auto box = std::make_unique<QMessageBox>(icon, texts::kApplicationTitle, shown, buttons, parent);
+    if (!detail.isEmpty()) {
+        box->setInformativeText(detail);
+        // Outside text (gateway names) is shown as it is, never as markup; this also sets the
+        // detail's label, which exists now.
+        box->setTextFormat(Qt::PlainText);
+    }
     // Wide enough for the whole title beside the window buttons of the frame.
     const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarExtra;
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
@@ -34,6 +41,12 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QStri
 }
 
 PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons buttons)
+{
+    return ShowWithDetail(kind, text, QString(), buttons);
+}
+
+PromptAnswer QtPrompts::ShowWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                       PromptButtons buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
@@ -47,7 +60,7 @@ PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons
         standard = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == PromptButtons::YesNoCancel)
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    const std::unique_ptr<QMessageBox> box = BuildMessageBox(icon, text, standard, m_parent);
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(icon, text, standard, m_parent, detail);
     switch (box->exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;

@@ -5,6 +5,7 @@
 #include "config/config_window_texts.h"
 #include "config/email_dialog.h"
 #include "config/input_integer_dialog.h"
+#include "device/send_target.h"
 #include "common/key_filters.h"
 #include "config_flavours.h"
 #include "common/prompts.h"
@@ -671,7 +672,8 @@ bool TMDIConfig::SendToKavro(const TDeviceData& device)
     }
     if (!preparation.UnsupportedFeature.empty() && m_tools.UnsupportedFeature)
         m_tools.UnsupportedFeature(Text(preparation.UnsupportedFeature));
-    if (Prompts().Show(PromptKind::Warning, Text(d::kSendQuestion), PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(d::kSendQuestion), SendTargetDetail(device),
+                                 PromptButtons::YesNo) != PromptAnswer::Yes)
         return true;
     if (m_tools.SendTransfer) m_tools.SendTransfer(device, *preparation.Config);
     return true;

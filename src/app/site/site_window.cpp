@@ -1,6 +1,7 @@
 #include "site/site_window.h"
 
 #include "common/prompts.h"
+#include "device/send_target.h"
 #include "site/file_viewer.h"
 #include "site/site_transfer.h"
 #include "site/site_window_texts.h"
@@ -191,8 +192,8 @@ bool TMDISite::SaveAs()
 bool TMDISite::SendToKavro(const TDeviceData& device)
 {
     if (!m_tools.Transfer) return false;
-    if (Prompts().Show(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion), PromptButtons::YesNo) !=
-        PromptAnswer::Yes)
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion),
+                                 SendTargetDetail(device), PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     return m_tools.Transfer->SendSite(device, QByteArray::fromStdString(m_site.Bytes()));
 }
