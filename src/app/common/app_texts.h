@@ -92,6 +92,7 @@ inline constexpr const char* kPasswordGroup = "Password";
 inline constexpr const char* kPasswordText =
     "Device password required for this operation to be performed. Please enter current Administrator Password.";
 inline constexpr const char* kPasswordLabel = "Password";
+inline constexpr const char* kRememberPassword = "Remember until QVS closes";
 inline constexpr const char* kOk = "OK";
 inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kClose = "Close";

@@ -809,11 +809,22 @@ void TMainForm::DevicesPropertiesExecute()
 
 void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bool)> done)
 {
-    if (m_prompts.RunDialog(*m_frmPassword) != QDialog::Accepted) {
-        done(false);
-        return;
+    // A password remembered for this gateway is not asked again; the gateway still checks it.
+    QString password;
+    bool remember = false;
+    if (const auto remembered = m_sessionPasswords.find(record.MAC); remembered != m_sessionPasswords.end()) {
+        password = remembered->second;
+    } else {
+        m_frmPassword->OfferRemember(true);
+        const int answer = m_prompts.RunDialog(*m_frmPassword);
+        password = m_frmPassword->Password();
+        remember = m_frmPassword->Remember();
+        m_frmPassword->OfferRemember(false);
+        if (answer != QDialog::Accepted) {
+            done(false);
+            return;
+        }
     }
-    const QString password = m_frmPassword->Password();
     m_connectedDevice = record;
 
     ConnectGate gate;
@@ -838,7 +849,8 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
 
     QPointer<TMainForm> self(this);
     SendHTTPAdminServer(texts::kConnecting, Q(m_connectedDevice.IP), Q(m_connectedDevice.RemoteHost),
-                        AdminPasswordRequest(), [self, password, done](const ExchangeReply& reply) {
+                        AdminPasswordRequest(),
+                        [self, password, remember, mac = record.MAC, done](const ExchangeReply& reply) {
                             if (!self)
                                 return;
                             switch (CheckAdminPassword(reply, S(password))) {
@@ -847,12 +859,16 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
                                 done(false);
                                 return;
                             case PasswordCheck::WrongPassword:
+                                // Changed on the gateway since: asked again next time.
+                                self->m_sessionPasswords.erase(mac);
                                 self->m_prompts.Error(texts::kWrongPassword);
                                 done(false);
                                 return;
                             case PasswordCheck::Accepted:
                                 break;
                             }
+                            if (remember)
+                                self->m_sessionPasswords[mac] = password;
                             self->m_connectedDevice.Password = S(password);
                             const QString id =
                                 Q(self->m_connectedDevice.Name) + "/" + Q(self->m_connectedDevice.MAC);

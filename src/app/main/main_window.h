@@ -181,6 +181,9 @@ private:
     QMdiArea* m_mdi = nullptr;
     DeviceSortModel* m_sortModel = nullptr;
     std::set<std::string> m_answeredSoFar;
+    // Administrator passwords the user asked to remember, by gateway MAC: in memory only, for
+    // this run, never written anywhere.
+    std::map<std::string, QString> m_sessionPasswords;
     DesktopState m_desktop;
     QList<QAction*> m_recentActions;  // MACs that answered the running local search
     QSplitter* m_splitter = nullptr;
