@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -394,6 +395,52 @@ TEST_F(MainWindowTest, SavedFilesJoinTheRecentListBetweenItsSeparators)
     EXPECT_EQ(MenuLayout(Window->findChild<QMenu*>("mnuFile")),
               QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileRecent1",
                            "FileRecent2", "FileRecent3", "-", "FileExit"}));
+}
+
+// A remote search that succeeds selects the row it added, or the row of that gateway it
+// refreshed, and shows it.
+TEST_F(MainWindowTest, RemoteSearchSelectsTheRowItAddedOrRefreshed)
+{
+    for (const char* mac : {"AA-BB-CC-DD-EE-10", "AA-BB-CC-DD-EE-11", "AA-BB-CC-DD-EE-12"}) {
+        TDeviceData local;
+        local.Name = "Kavro-10-MB";
+        local.MAC = mac;
+        local.IP = "10.0.0.9";
+        Window->Devices().AddDeviceToList(local);
+    }
+    Window->DeviceList()->setCurrentIndex(Window->DeviceList()->model()->index(0, 0));
+    {
+        std::lock_guard lock(Shared->Lock);
+        Shared->Replies["GETDEVICE"] = "DEVICE(VERSION=2.0.5,MAC=AA-BB-CC-DD-EE-01,ID=1110,);";
+        Shared->Replies["GETNET"] = "NETWORK(NAME=far,DHCP=0,IP=10.0.0.5,NETMASK=255.0.0.0,GATEWAY=10.0.0.1,);";
+    }
+    const auto search = [this] {
+        Prompts.ExpectDialog("frmSearchRemote", [](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("txtRemoteIP"), "plant.example.com");
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            Click(dialog, "btnOk");
+            EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+            return dialog.result();
+        });
+        QSignalSpy done(Window.get(), &TMainForm::RemoteSearchFinished);
+        Window->Action("DevicesSearchRemote")->trigger();
+        EXPECT_TRUE(done.count() > 0 && done.first().first().toBool());
+        Update();
+    };
+    TDeviceData remote;
+    remote.MAC = "AA-BB-CC-DD-EE-01";
+    search();
+    ASSERT_EQ(4, Window->Devices().Count());
+    const int row = Window->Devices().DeviceIsListed(remote);
+    EXPECT_EQ(row, Window->SelectedDeviceRow());
+    EXPECT_EQ(Window->DeviceList()->currentIndex().row(), row);
+    EXPECT_EQ("&Properties of Kavro-1C-HL/AA-BB-CC-DD-EE-01...", Str(Window->Action("DevicesProperties")->text()));
+
+    Window->DeviceList()->setCurrentIndex(Window->DeviceList()->model()->index(0, 0));
+    ASSERT_NE(row, Window->SelectedDeviceRow());
+    search();
+    EXPECT_EQ(4, Window->Devices().Count());
+    EXPECT_EQ(Window->Devices().DeviceIsListed(remote), Window->SelectedDeviceRow());
 }
 
 TEST_F(MainWindowTest, OpenFileRecognisesByContentInOrder)

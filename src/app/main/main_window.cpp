@@ -723,6 +723,12 @@ void TMainForm::DevicesSearchRemoteExecute()
     found.HasHostName = true;
     found.IsKavro = true;
     m_devicesModel->AddDeviceToList(found);
+    // The row added or refreshed: selected and in sight.
+    if (const int row = m_devicesModel->DeviceIsListed(found); row >= 0) {
+        const QModelIndex index = m_sortModel->mapFromSource(m_devicesModel->index(row, 0));
+        m_lstDevices->setCurrentIndex(index);
+        m_lstDevices->scrollTo(index);
+    }
     emit RemoteSearchFinished(true);
 }
 
