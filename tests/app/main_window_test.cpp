@@ -89,6 +89,9 @@ TEST_F(MainWindowTest, SixMenusToolBarAndContextMenu)
     EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesConnect", "-",
                            "DevicesProperties"}),
               MenuLayout(menus[1]->menu()));
+    EXPECT_EQ(QStringList({"ConfigurationAddTag", "ConfigurationEditTag", "ConfigurationDuplicateTag",
+                           "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro"}),
+              MenuLayout(menus[2]->menu()));
     EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[4]->menu()));
     auto* context = Window->findChild<QMenu*>("mnuDeviceList");
     ASSERT_NE(context, nullptr);
@@ -499,6 +502,11 @@ TEST_F(MainWindowTest, TagActionsFollowTheTagPageAndSelection)
     doc->Touch();
     Update();
     EXPECT_TRUE(Enabled("ConfigurationEditTag") && Enabled("ConfigurationRemoveTag"));
+    EXPECT_TRUE(Enabled("ConfigurationDuplicateTag"));
+    doc->TagSelected = false;
+    doc->Touch();
+    Update();
+    EXPECT_FALSE(Enabled("ConfigurationDuplicateTag"));
 }
 
 TEST_F(MainWindowTest, DeviceListColumnsAndHiddenCells)

@@ -740,6 +740,14 @@ void TMDIConfig::EditTag()
     if (m_content->SelectedTag() >= 0) RunTagEditorAt(m_content->SelectedTag());
 }
 
+void TMDIConfig::DuplicateTag()
+{
+    if (m_content->SelectedTag() < 0) return;
+    m_duplicating = true;
+    RunTagEditorAt(m_content->SelectedTag());
+    m_duplicating = false;
+}
+
 void TMDIConfig::RemoveTag()
 {
     const int selected = m_content->SelectedTag();

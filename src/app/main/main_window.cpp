@@ -170,7 +170,7 @@ bool TMainForm::Busy() const
 
 void TMainForm::CreateActions()
 {
-    for (const ActionDef& def : kActionTable) {
+    const auto create = [this](const ActionDef& def) {
         auto* action = new QAction(def.Caption, this);
         action->setObjectName(def.Name);
         action->setStatusTip(def.Hint);
@@ -178,7 +178,11 @@ void TMainForm::CreateActions()
         if (*def.Shortcut)
             action->setShortcut(QKeySequence(def.Shortcut));
         m_actions[def.Name] = action;
-    }
+    };
+    for (const ActionDef& def : kActionTable)
+        create(def);
+    for (const ActionDef& def : kExtraActions)
+        create(def);
     auto* s = style();
     Action("FileNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     Action("FileOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -219,6 +223,10 @@ void TMainForm::CreateActions()
     connect(Action("ConfigurationEditTag"), &QAction::triggered, this, [this] {
         if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
             doc->EditTag();
+    });
+    connect(Action("ConfigurationDuplicateTag"), &QAction::triggered, this, [this] {
+        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
+            doc->DuplicateTag();
     });
     connect(Action("ConfigurationRemoveTag"), &QAction::triggered, this, [this] {
         if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
@@ -464,6 +472,7 @@ void TMainForm::ApplicationUpdate()
     Action("WebSiteSendToKavro")->setEnabled(view.WebSiteSendToKavro && idle);
     Action("ConfigurationAddTag")->setEnabled(view.ConfigurationAddTag);
     Action("ConfigurationEditTag")->setEnabled(view.ConfigurationEditTag);
+    Action("ConfigurationDuplicateTag")->setEnabled(view.ConfigurationEditTag);  // the same needs
     Action("ConfigurationRemoveTag")->setEnabled(view.ConfigurationRemoveTag);
     Action("WebSiteAddFile")->setEnabled(view.WebSiteAddFile);
     Action("WebSiteExtractFile")->setEnabled(view.WebSiteExtractFile);

@@ -47,6 +47,8 @@ public:
     // The tag actions of a configuration document.
     virtual void AddTag() {}
     virtual void EditTag() {}
+    // A copy of the selected tag in the editor's add mode, its name cleared.
+    virtual void DuplicateTag() {}
     virtual void RemoveTag() {}
 
     // The file actions of a web-site document.
