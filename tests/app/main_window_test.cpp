@@ -86,8 +86,8 @@ TEST_F(MainWindowTest, SixMenusToolBarAndContextMenu)
         EXPECT_EQ(titles[i], Str(menus[i]->text()));
     EXPECT_EQ(QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileExit"}),
               MenuLayout(menus[0]->menu()));
-    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesConnect", "-",
-                           "DevicesProperties"}),
+    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup", "-",
+                           "DevicesConnect", "-", "DevicesProperties"}),
               MenuLayout(menus[1]->menu()));
     EXPECT_EQ(QStringList({"ConfigurationAddTag", "ConfigurationEditTag", "ConfigurationDuplicateTag",
                            "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro"}),
@@ -398,6 +398,36 @@ TEST_F(MainWindowTest, SavedFilesJoinTheRecentListBetweenItsSeparators)
     EXPECT_EQ(MenuLayout(Window->findChild<QMenu*>("mnuFile")),
               QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileRecent1",
                            "FileRecent2", "FileRecent3", "-", "FileExit"}));
+}
+
+// Searching at start-up is off unless the user ticks it in the Devices menu; then the next start
+// searches by itself, once the window shows.
+TEST_F(MainWindowTest, SearchAtStartupIsAnOptionOffByDefault)
+{
+    QAction* option = Window->Action("DevicesSearchAtStartup");
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_EQ("Search at S&tart-up", Str(option->text()));
+    QTest::qWait(200);
+    EXPECT_TRUE(Answerer.Received.empty()) << "a start-up without the option searched";
+
+    option->trigger();
+    EXPECT_TRUE(Options.Desktop.SearchAtStartup);
+    Window->close();
+    Window.reset();
+    Window = std::make_unique<TMainForm>(
+        MainFormParts{Prompts, Registry, Options, *Locator, std::make_unique<FakeClients>(Shared)});
+    EXPECT_TRUE(Window->Action("DevicesSearchAtStartup")->isChecked());
+    QSignalSpy done(Window.get(), &TMainForm::LocalSearchFinished);
+    QTest::qWait(100);
+    EXPECT_TRUE(Answerer.Received.empty()) << "searched before the window showed";
+    Window->show();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(std::vector<std::string>{"HELLO()"}, Answerer.Received);
+
+    Window->Action("DevicesSearchAtStartup")->trigger();
+    EXPECT_FALSE(Options.Desktop.SearchAtStartup);
 }
 
 // A remote search that succeeds selects the row it added, or the row of that gateway it

@@ -50,8 +50,8 @@ inline constexpr ActionDef kExtraActions[] = {
 // Menus and bars by action name; "-" is a separator.
 inline constexpr const char* kFileMenu[] = {"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-",
                                             "FileExit"};
-inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesConnect", "-",
-                                               "DevicesProperties"};
+inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup",
+                                               "-", "DevicesConnect", "-", "DevicesProperties"};
 inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "ConfigurationEditTag",
                                                      "ConfigurationDuplicateTag", "ConfigurationRemoveTag", "-",
                                                      "ConfigurationSendToKavro", "ConfigurationGetFromKavro"};

@@ -142,6 +142,11 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_desktop = m_options.ReadDesktop();
     m_prompts.SetStartFolder(DialogsStartFolder(QString::fromStdString(m_desktop.Folder)));
     UpdateRecentFiles();
+    Action("DevicesSearchAtStartup")->setChecked(m_desktop.SearchAtStartup);
+    connect(Action("DevicesSearchAtStartup"), &QAction::toggled, this, [this](bool on) {
+        m_desktop.SearchAtStartup = on;
+        SaveDesktop();
+    });
 
     ApplicationUpdate();
     ActionListUpdate();
@@ -190,6 +195,7 @@ void TMainForm::CreateActions()
     Action("DevicesSearchLocal")->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     Action("DevicesProperties")->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     Action("DevicesConnect")->setCheckable(true);
+    Action("DevicesSearchAtStartup")->setCheckable(true);
     Action("DevicesConnect")->setIcon(ConnectIcon(false));
     Action("ConfigurationSendToKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
     Action("ConfigurationGetFromKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
@@ -385,6 +391,8 @@ void TMainForm::showEvent(QShowEvent* event)
     m_locator.Open();
     SinchronizeOptions();
     m_locator.SetDeviceLocatorAction(DeviceLocator::Mode::Idle);
+    if (m_desktop.SearchAtStartup)
+        QTimer::singleShot(0, this, &TMainForm::DevicesSearchLocalExecute);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
