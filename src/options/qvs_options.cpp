@@ -270,6 +270,7 @@ DesktopState QVSOptions::ReadDesktop() const
     for (size_t i = 0; i < DesktopState::kRecentFiles; ++i)
         if (std::string path = store.ReadString(kDesktop, RecentKey(i), ""); !path.empty())
             state.RecentFiles.push_back(std::move(path));
+    state.SearchAtStartup = store.ReadBool(kDesktop, "SEARCHATSTARTUP", false);
     return state;
 }
 
@@ -281,6 +282,7 @@ QVSOptions::WriteResult QVSOptions::WriteDesktop(const DesktopState& state)
         s.WriteString(kDesktop, "FOLDER", state.Folder);
         for (size_t i = 0; i < DesktopState::kRecentFiles; ++i)
             s.WriteString(kDesktop, RecentKey(i), i < state.RecentFiles.size() ? state.RecentFiles[i] : "");
+        s.WriteBool(kDesktop, "SEARCHATSTARTUP", state.SearchAtStartup);
     });
 }
 

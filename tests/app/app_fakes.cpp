@@ -9,7 +9,7 @@ namespace qvs::app::testing {
 
 void FakeDocument::New(const QString& fileName)
 {
-    SetFileName(ApplicationFolder() + fileName);
+    SetFileName(NewDocumentFolder() + fileName);
     SetHasFile(false);
     SetSaved(true);
     SetCaption(fileName);
@@ -33,8 +33,10 @@ bool FakeDocument::GetFromKavro(const TDeviceData&)
 bool FakeDocument::UpdateFile()
 {
     ++Updates;
-    if (SaveSucceeds)
+    if (SaveSucceeds) {
         SetSaved(true);
+        NotifyFileWritten();
+    }
     return SaveSucceeds;
 }
 

@@ -18,11 +18,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -340,13 +344,43 @@ TEST(SmallDialogs, NoFeatureDialogShowsTheFeature)
     EXPECT_EQ("SMTP relay not authenticated", Str(Find<QLabel>(dialog, "lblFeature")->text()));
 }
 
-TEST(SmallDialogs, AboutBoxNamesTheRealSystem)
+// The system line names the operating system as os-release does; the build line is QVS's own
+// build, never the kernel's version; the title fits the box.
+TEST(SmallDialogs, AboutBoxNamesTheRealSystemAndThisBuild)
 {
     TfrmAbout dialog;
     EXPECT_EQ("Version 3.0.4", Str(Find<QLabel>(dialog, "lblVersion")->text()));
-    EXPECT_EQ(Str(QSysInfo::prettyProductName()), Str(Find<QLabel>(dialog, "lblOS")->text()));
+    QFile osRelease("/etc/os-release");
+    if (osRelease.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(Str(TfrmAbout::OsReleaseName(QString::fromUtf8(osRelease.readAll()))),
+                  Str(Find<QLabel>(dialog, "lblOS")->text()));
+    }
+    EXPECT_FALSE(Find<QLabel>(dialog, "lblOS")->text().isEmpty());
     EXPECT_FALSE(Find<QLabel>(dialog, "lblOS")->text().startsWith("Windows"));
-    EXPECT_TRUE(Find<QLabel>(dialog, "lblBuild")->text().startsWith("Build "));
+    const QString build = Find<QLabel>(dialog, "lblBuild")->text();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
+                                       R"(Build 3\.0\.4 \(commit ([0-9a-f]{7,}|unknown), \d{4}-\d\d-\d\d\))"))
+                    .match(build)
+                    .hasMatch())
+        << Str(build);
+    EXPECT_FALSE(build.contains(QSysInfo::kernelVersion())) << Str(build);
+    dialog.show();
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarExtra);
+}
+
+TEST(SmallDialogs, OsReleaseNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME='Fedora Linux'\nVERSION='39 (Workstation Edition)'\n", "Fedora Linux 39 (Workstation Edition)"},
+        {"# a comment\nNAME=Alpine\n", "Alpine"},
+        {"PRETTY_NAME=\nNAME=Arch Linux\n", "Arch Linux"},
+        {"ID=debian\n", ""},
+        {"", ""},
+    };
+    for (const auto& [text, name] : cases)
+        EXPECT_EQ(name, Str(TfrmAbout::OsReleaseName(text))) << text;
 }
 
 TEST(SmallDialogs, InfoMessageHasNoWindowButtons)
@@ -357,6 +391,32 @@ TEST(SmallDialogs, InfoMessageHasNoWindowButtons)
     EXPECT_EQ("Connecting...", Str(info.Text()));
     EXPECT_TRUE(info.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// Qt's own file dialog, which QVS gets under a plain window manager, shows whole names in its
+// columns at its first opening.
+TEST(SmallDialogs, FileDialogColumnsFitTheNamesAtTheFirstOpening)
+{
+    QTemporaryDir dir;
+    // Longer than the name column Qt opens with.
+    const QString name = "boiler room north wing, second floor, pumps, valves and the feed water tank 2026.kvr";
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), dir.path(), texts::kOpenFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    FitFileDialogColumns(dialog);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    QTest::qWait(50);
+    for (int column = 0; column < view->header()->count(); ++column) {
+        const QString text = view->model()->index(0, column, view->rootIndex()).data().toString();
+        EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text)) << Str(text);
+    }
+    EXPECT_EQ(Str(view->model()->index(0, 0, view->rootIndex()).data().toString()), Str(name));
 }
 
 TEST(TypingLimit, LimitsWhatIsTypedButHoldsWhatTheProgramShowsWhole)

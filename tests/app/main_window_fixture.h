@@ -17,6 +17,26 @@ namespace qvs::app::testing {
 
 using qvs::DeviceLocator;
 
+// An environment variable set for the test's time.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(name, value.toUtf8());
+    }
+    ~EnvironmentGuard()
+    {
+        if (m_old.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, m_old);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
 // A main window over fakes: Modbus, Hostlink and web-site documents exist, DF1 does not yet.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
@@ -84,9 +86,12 @@ TEST_F(MainWindowTest, SixMenusToolBarAndContextMenu)
         EXPECT_EQ(titles[i], Str(menus[i]->text()));
     EXPECT_EQ(QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileExit"}),
               MenuLayout(menus[0]->menu()));
-    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesConnect", "-",
-                           "DevicesProperties"}),
+    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup", "-",
+                           "DevicesConnect", "-", "DevicesProperties"}),
               MenuLayout(menus[1]->menu()));
+    EXPECT_EQ(QStringList({"ConfigurationAddTag", "ConfigurationEditTag", "ConfigurationDuplicateTag",
+                           "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro"}),
+              MenuLayout(menus[2]->menu()));
     EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[4]->menu()));
     auto* context = Window->findChild<QMenu*>("mnuDeviceList");
     ASSERT_NE(context, nullptr);
@@ -126,6 +131,48 @@ TEST_F(MainWindowTest, NewDocumentsCountAcrossKinds)
     EXPECT_TRUE(Enabled("FileSave") && Enabled("FileSaveAs") && Enabled("FileClose"));
     EXPECT_TRUE(Enabled("WebSiteAddFile"));
     EXPECT_FALSE(Enabled("WebSiteRemoveFile"));
+}
+
+// New documents are named in the file dialogs' folder, where Save As then offers them; the name
+// itself is "noname" and the counter.
+TEST_F(MainWindowTest, NewDocumentsAreNamedInTheDialogsFolder)
+{
+    QTemporaryDir plant;
+    Prompts.SetStartFolder(plant.path());
+    FakeDocument* first = NewFake(DocumentKind::ModbusConfig);
+    EXPECT_EQ(Str(first->FileName()), Str(plant.path() + "/noname1.kvr"));
+    EXPECT_EQ(Str(Window->windowTitle()), Str("QVS - [" + plant.path() + "/noname1.kvr] - Not Connected"));
+    first->Change();
+    Prompts.ExpectFile(plant.filePath("boiler.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(Str(Prompts.LastFileDialog().InitialPath), Str(plant.path() + "/noname1.kvr"));
+
+    // A file picked elsewhere moves the dialogs' folder, and the next new document with it.
+    ASSERT_TRUE(QDir(plant.path()).mkpath("north"));
+    Prompts.ExpectFile(plant.filePath("north/pumps.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(Str(NewFake(DocumentKind::Site)->FileName()), Str(plant.path() + "/north/noname2.kwp"));
+}
+
+// The file dialogs open in the folder of the last run, else in the documents folder, else, where
+// that folder does not exist, in the home folder: never in the working folder.
+TEST_F(MainWindowTest, DialogsFolderFallsBackToTheHomeFolder)
+{
+    QTemporaryDir home;
+    const EnvironmentGuard homeGuard("HOME", home.path()), configGuard("XDG_CONFIG_HOME", home.filePath(".config"));
+    ASSERT_FALSE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    const auto startFolderOfANewRun = [this](const std::string& remembered) {
+        Options.Desktop.Folder = remembered;
+        Prompts.SetStartFolder({});
+        MakeWindow(std::make_unique<FakeClients>(Shared));
+        return Str(Prompts.StartFolder());
+    };
+    EXPECT_EQ(startFolderOfANewRun(""), Str(home.path()));
+    EXPECT_EQ(startFolderOfANewRun(Str(home.filePath("gone"))), Str(home.path()));
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    EXPECT_EQ(startFolderOfANewRun(""), Str(home.filePath("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath("plant"));
+    EXPECT_EQ(startFolderOfANewRun(Str(home.filePath("plant"))), Str(home.filePath("plant")));
 }
 
 TEST_F(MainWindowTest, NewFileDialogOffersTheKindsThatExist)
@@ -279,7 +326,8 @@ TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
     const QString first = dir.filePath("sub/a.kwp"), second = dir.filePath("b.kwp");
-    EXPECT_EQ(Prompts.StartFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(Prompts.StartFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
     Prompts.ExpectFile(first);
     Window->Action("FileOpen")->trigger();
     Prompts.ExpectFile(second);
@@ -305,6 +353,127 @@ TEST_F(MainWindowTest, DesktopIsRememberedAcrossRuns)
     // Opening from the list puts that file first again.
     recent2->trigger();
     EXPECT_EQ(Window->findChild<QAction*>("FileRecent1")->text(), "&1 " + first);
+}
+
+// A file joins the recent list when it is opened, saved, saved under a new name or saved from the
+// close prompt; the list stands between separators of its own.
+TEST_F(MainWindowTest, SavedFilesJoinTheRecentListBetweenItsSeparators)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.kvr"), renamed = dir.filePath("renamed.kvr"),
+                  prompted = dir.filePath("prompted.kvr");
+    const auto recent = [this] {
+        QStringList paths;
+        for (const std::string& path : Options.Desktop.RecentFiles)
+            paths << QString::fromStdString(path);
+        return paths;
+    };
+    FakeDocument* doc = NewFake(DocumentKind::ModbusConfig);
+    Prompts.ExpectFile(saved);
+    Window->Action("FileSave")->trigger();  // no file yet: Save As
+    EXPECT_EQ(recent(), QStringList({saved}));
+    Prompts.ExpectFile(renamed);
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({renamed, saved}));
+    doc->Change();
+    Window->Action("FileSave")->trigger();  // its own file: written there, first again
+    EXPECT_EQ(recent(), QStringList({renamed, saved}));
+    Prompts.ExpectFile(saved);
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({saved, renamed}));
+    // A failed save adds nothing.
+    doc->SaveSucceeds = false;
+    Prompts.ExpectFile(dir.filePath("refused.kvr"));
+    Window->Action("FileSaveAs")->trigger();
+    EXPECT_EQ(recent(), QStringList({saved, renamed}));
+
+    FakeDocument* other = NewFake(DocumentKind::HostlinkConfig);
+    other->Change();
+    Prompts.ExpectMessage(PromptKind::Confirmation, "File \"noname2.kvr\" has Changed. Save this file?",
+                          PromptAnswer::Yes);
+    Prompts.ExpectFile(prompted);
+    Window->Action("FileClose")->trigger();
+    EXPECT_EQ(recent(), QStringList({prompted, saved, renamed}));
+
+    EXPECT_EQ(MenuLayout(Window->findChild<QMenu*>("mnuFile")),
+              QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileRecent1",
+                           "FileRecent2", "FileRecent3", "-", "FileExit"}));
+}
+
+// Searching at start-up is off unless the user ticks it in the Devices menu; then the next start
+// searches by itself, once the window shows.
+TEST_F(MainWindowTest, SearchAtStartupIsAnOptionOffByDefault)
+{
+    QAction* option = Window->Action("DevicesSearchAtStartup");
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_EQ("Search at S&tart-up", Str(option->text()));
+    QTest::qWait(200);
+    EXPECT_TRUE(Answerer.Received.empty()) << "a start-up without the option searched";
+
+    option->trigger();
+    EXPECT_TRUE(Options.Desktop.SearchAtStartup);
+    Window->close();
+    Window.reset();
+    Window = std::make_unique<TMainForm>(
+        MainFormParts{Prompts, Registry, Options, *Locator, std::make_unique<FakeClients>(Shared)});
+    EXPECT_TRUE(Window->Action("DevicesSearchAtStartup")->isChecked());
+    QSignalSpy done(Window.get(), &TMainForm::LocalSearchFinished);
+    QTest::qWait(100);
+    EXPECT_TRUE(Answerer.Received.empty()) << "searched before the window showed";
+    Window->show();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(std::vector<std::string>{"HELLO()"}, Answerer.Received);
+
+    Window->Action("DevicesSearchAtStartup")->trigger();
+    EXPECT_FALSE(Options.Desktop.SearchAtStartup);
+}
+
+// A remote search that succeeds selects the row it added, or the row of that gateway it
+// refreshed, and shows it.
+TEST_F(MainWindowTest, RemoteSearchSelectsTheRowItAddedOrRefreshed)
+{
+    for (const char* mac : {"AA-BB-CC-DD-EE-10", "AA-BB-CC-DD-EE-11", "AA-BB-CC-DD-EE-12"}) {
+        TDeviceData local;
+        local.Name = "Kavro-10-MB";
+        local.MAC = mac;
+        local.IP = "10.0.0.9";
+        Window->Devices().AddDeviceToList(local);
+    }
+    Window->DeviceList()->setCurrentIndex(Window->DeviceList()->model()->index(0, 0));
+    {
+        std::lock_guard lock(Shared->Lock);
+        Shared->Replies["GETDEVICE"] = "DEVICE(VERSION=2.0.5,MAC=AA-BB-CC-DD-EE-01,ID=1110,);";
+        Shared->Replies["GETNET"] = "NETWORK(NAME=far,DHCP=0,IP=10.0.0.5,NETMASK=255.0.0.0,GATEWAY=10.0.0.1,);";
+    }
+    const auto search = [this] {
+        Prompts.ExpectDialog("frmSearchRemote", [](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("txtRemoteIP"), "plant.example.com");
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            Click(dialog, "btnOk");
+            EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+            return dialog.result();
+        });
+        QSignalSpy done(Window.get(), &TMainForm::RemoteSearchFinished);
+        Window->Action("DevicesSearchRemote")->trigger();
+        EXPECT_TRUE(done.count() > 0 && done.first().first().toBool());
+        Update();
+    };
+    TDeviceData remote;
+    remote.MAC = "AA-BB-CC-DD-EE-01";
+    search();
+    ASSERT_EQ(4, Window->Devices().Count());
+    const int row = Window->Devices().DeviceIsListed(remote);
+    EXPECT_EQ(row, Window->SelectedDeviceRow());
+    EXPECT_EQ(Window->DeviceList()->currentIndex().row(), row);
+    EXPECT_EQ("&Properties of Kavro-1C-HL/AA-BB-CC-DD-EE-01...", Str(Window->Action("DevicesProperties")->text()));
+
+    Window->DeviceList()->setCurrentIndex(Window->DeviceList()->model()->index(0, 0));
+    ASSERT_NE(row, Window->SelectedDeviceRow());
+    search();
+    EXPECT_EQ(4, Window->Devices().Count());
+    EXPECT_EQ(Window->Devices().DeviceIsListed(remote), Window->SelectedDeviceRow());
 }
 
 TEST_F(MainWindowTest, OpenFileRecognisesByContentInOrder)
@@ -363,6 +532,11 @@ TEST_F(MainWindowTest, TagActionsFollowTheTagPageAndSelection)
     doc->Touch();
     Update();
     EXPECT_TRUE(Enabled("ConfigurationEditTag") && Enabled("ConfigurationRemoveTag"));
+    EXPECT_TRUE(Enabled("ConfigurationDuplicateTag"));
+    doc->TagSelected = false;
+    doc->Touch();
+    Update();
+    EXPECT_FALSE(Enabled("ConfigurationDuplicateTag"));
 }
 
 TEST_F(MainWindowTest, DeviceListColumnsAndHiddenCells)

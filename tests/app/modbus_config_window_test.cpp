@@ -1,3 +1,5 @@
+#include "common/qt_prompts.h"
+#include "config/config_window_texts.h"
 #include "config/email_dialog.h"
 #include "config/input_integer_dialog.h"
 #include "config/internal_tags_dialog.h"
@@ -461,6 +463,63 @@ TEST_F(ModbusConfigWindowTest, RowThatDoesNotParseOpensNoEditor)
     prompts.ExpectMessage(PromptKind::Error, "'x1' is not a valid integer value");
     document->EditTag();
     EXPECT_TRUE(document->Saved());
+}
+
+// Duplicate Tag opens the editor in add mode on a copy of the selected tag without its name; the
+// copy is added as a new tag, and the next Add starts empty again.
+TEST_F(ModbusConfigWindowTest, DuplicateTagAddsACopyNamedAnew)
+{
+    document->Content().AddTagToList(HoldingTag("FEED_PUMP", 17));
+    SelectTag(0);
+    const QString address = Tags().topLevelItem(0)->text(3);
+    prompts.ExpectDialog("frmModbusTags", [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Add Modbus Tag");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtTagName")->text(), "");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtAddress")->text(), address);
+        Type(dialog, "txtTagName", "FEED_PUMP_2");
+        Click(dialog, "btnOk");
+        return dialog.result();
+    });
+    document->DuplicateTag();
+    ASSERT_EQ(Tags().topLevelItemCount(), 2);
+    EXPECT_EQ(Tags().topLevelItem(1)->text(0), "FEED_PUMP_2");
+    for (int column = 1; column < Tags().columnCount(); ++column)
+        EXPECT_EQ(Tags().topLevelItem(1)->text(column), Tags().topLevelItem(0)->text(column)) << column;
+    EXPECT_FALSE(document->Saved());
+
+    prompts.ExpectDialog("frmModbusTags", [&](QDialog& dialog) {
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtTagName")->text(), "");
+        EXPECT_NE(Find<QLineEdit>(dialog, "txtAddress")->text(), address);
+        dialog.reject();
+        return dialog.result();
+    });
+    document->AddTag();
+    EXPECT_EQ(Tags().topLevelItemCount(), 2);
+}
+
+// The send's confirmation keeps its text and names, under it, the gateway the send goes to: for a
+// gateway found by remote search, the host it is reached at.
+TEST_F(ModbusConfigWindowTest, SendConfirmationNamesTheGateway)
+{
+    qvs::TDeviceData device;
+    device.Name = "Kavro-1C-MB";
+    device.Host = "far-site";
+    device.MAC = "00:60:35:0A:00:0C";
+    device.IP = "192.168.5.20";
+    device.RemoteHost = "plant.example.com";
+    device.Version = "2.0.7";
+    const QString detail = "To Kavro-1C-MB, host name far-site, MAC 00:60:35:0A:00:0C, at plant.example.com";
+    prompts.ExpectMessageWithDetail(PromptKind::Warning, texts::modbus_document::kSendQuestion, detail,
+                                    PromptAnswer::No);
+    EXPECT_TRUE(document->SendToKavro(device));
+    prompts.VerifyDone();
+
+    const auto box = BuildMessageBox(QMessageBox::Warning, texts::modbus_document::kSendQuestion,
+                                     QMessageBox::Yes | QMessageBox::No, nullptr, detail);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->informativeText(), detail);
+    SavePicture(*box, "send_confirmation");
 }
 
 TEST_F(ModbusConfigWindowTest, PicturesOfEachPage)

@@ -184,8 +184,54 @@ TEST_F(ModbusMainWindowTest, DocumentsOpenShowingTheirPagesAndMainColumns)
     Update();
     QWidget* sub = doc->parentWidget();
     EXPECT_FALSE(sub->isMaximized());  // which would change the main window's caption
-    EXPECT_EQ(sub->parentWidget()->rect(), sub->geometry());
+    EXPECT_TRUE(sub->parentWidget()->rect().contains(sub->geometry()));
     EXPECT_TRUE(Window->windowTitle().endsWith("] - Not Connected")) << Window->windowTitle().toStdString();
+}
+
+// New documents cascade inside the frame, each whole and each title bar in sight, also when they
+// want more room than the frame has; the tag list's columns grow to what they hold as tags come.
+TEST_F(ModbusMainWindowTest, NewDocumentsCascadeWholeWithWholeColumns)
+{
+    Window->resize(1500, 950);
+    Update();
+    QList<QWidget*> subs;
+    const auto addDocument = [&](int i) {
+        auto* doc = qobject_cast<TMDIModbusConfig*>(Window->NewDocument(DocumentKind::ModbusConfig));
+        Update();
+        qvs::TModbusTagConfig tag;
+        tag.Name = "FEED_PUMP_" + std::to_string(i);
+        tag.Source = 0;  // "Modbus Serial"
+        tag.UnitId = 1;
+        tag.Address = 1;
+        doc->Content().AddTagToList(tag);
+        doc->findChild<QTabWidget*>("pgcConfig")->setCurrentIndex(2);
+        subs << doc->parentWidget();
+        Update();
+    };
+    for (int i = 0; i < 3; ++i)
+        addDocument(i);
+    SavePicture(*Window, "documents_cascaded");
+    addDocument(3);
+    const QRect room = subs.first()->parentWidget()->rect();
+    for (int i = 0; i < subs.size(); ++i)
+        EXPECT_TRUE(room.contains(subs[i]->geometry())) << i;
+    const int step = subs[1]->y() - subs[0]->y();
+    EXPECT_GT(step, 10);
+    EXPECT_EQ(subs[1]->pos() - subs[0]->pos(), QPoint(step, step));
+    EXPECT_EQ(subs[2]->pos() - subs[1]->pos(), QPoint(step, step));
+    // Where a fourth would not fit whole, the cascade starts again at the corner.
+    EXPECT_TRUE(subs[3]->pos() == QPoint(0, 0) || subs[3]->pos() == subs[2]->pos() + QPoint(step, step));
+
+    auto* tags = subs.first()->findChild<QTreeWidget*>("lstTags");
+    QTreeWidgetItem* row = tags->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    for (int column = 0; column < tags->header()->count(); ++column) {
+        if (tags->isColumnHidden(column))
+            continue;
+        const int needed = tags->fontMetrics().horizontalAdvance(row->text(column));
+        EXPECT_GE(tags->columnWidth(column), needed) << row->text(column).toStdString();
+    }
+    EXPECT_EQ(row->text(1), "Modbus Serial");
 }
 
 }  // namespace

@@ -145,8 +145,10 @@ TEST_F(Screenshots, MainWindowAndDialogs)
     Shoot(newFile, "new_file");
     newFile.hide();
 
+    Window->PasswordDialog().OfferRemember(true);  // as connecting shows it
     Shoot(Window->PasswordDialog(), "password", "Device Current Password");
     Window->PasswordDialog().hide();
+    Window->PasswordDialog().OfferRemember(false);
 
     TfrmVersion& version = Window->VersionDialog();
     version.SetMessage(QString(texts::kTooOld) + texts::kMakerWeb, "Device version: 3.99.99");

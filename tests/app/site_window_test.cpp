@@ -68,6 +68,7 @@ class SiteDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prompts.SetStartFolder(Dir.path());
         Document = new TMDISite(Prompts, TSiteDocumentTools{Viewer, &Transfer});
         Document->New("noname2.kwp");
         Document->resize(640, 480);
@@ -125,7 +126,7 @@ protected:
 TEST_F(SiteDocument, ANewDocumentShowsAnEmptySite)
 {
     EXPECT_EQ(Document->windowTitle(), "Kavro Web Site - noname2.kwp");
-    EXPECT_EQ(Document->FileName(), QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/noname2.kwp");
+    EXPECT_EQ(Document->FileName(), Dir.path() + "/noname2.kwp");  // in the dialogs' folder
     EXPECT_TRUE(Document->Saved());
     EXPECT_FALSE(Document->HasFile());
     EXPECT_EQ(Label("lblMaxSiteSize"), "1572864 bytes");
@@ -320,10 +321,16 @@ TEST_F(SiteDocument, SendAsksAndHandsOverThePackageAsItIs)
 {
     Add({Write("a.htm", "hello")});
     TDeviceData device;
+    device.Name = "Kavro-10-MB";
+    device.Host = "boiler-room";
+    device.MAC = "00:60:35:0A:00:01";
     device.IP = "10.77.0.11";
     const QString question = "Sending this Web Site to Kavro will overwrite current Device Web Site.\r\n"
                              "Are you sure to Send this Web Site to Connected Kavro?";
-    Prompts.ExpectMessage(PromptKind::Warning, question, PromptAnswer::No);
+    // The question as it stands, and under it the gateway it goes to.
+    Prompts.ExpectMessageWithDetail(PromptKind::Warning, question,
+                                    "To Kavro-10-MB, host name boiler-room, MAC 00:60:35:0A:00:01, at 10.77.0.11",
+                                    PromptAnswer::No);
     EXPECT_FALSE(Document->SendToKavro(device));
     EXPECT_TRUE(Transfer.Sent.empty());
 

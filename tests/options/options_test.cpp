@@ -115,12 +115,15 @@ TEST_F(Options, DesktopRoundTripLeavesTheProxySectionsAlone)
     for (int i = 1; i <= 8; ++i)
         state.AddRecentFile("/home/tech/plant/" + std::to_string(i) + ".kvr");
     state.AddRecentFile("/home/tech/plant/5.kvr");  // again: first, and listed once
+    state.SearchAtStartup = true;
     ASSERT_TRUE(m_options.WriteDesktop(state));
     EXPECT_EQ(ReadBytes(m_file).substr(0, before.size()), before);
 
     const DesktopState read = m_options.ReadDesktop();
     EXPECT_EQ(read.Geometry, state.Geometry);
     EXPECT_EQ(read.Folder, state.Folder);
+    EXPECT_TRUE(read.SearchAtStartup);
+    EXPECT_FALSE(DesktopState().SearchAtStartup);  // off unless the user asks
     EXPECT_EQ(read.RecentFiles, (std::vector<std::string>{"/home/tech/plant/5.kvr", "/home/tech/plant/8.kvr",
                                                            "/home/tech/plant/7.kvr", "/home/tech/plant/6.kvr",
                                                            "/home/tech/plant/4.kvr", "/home/tech/plant/3.kvr"}));

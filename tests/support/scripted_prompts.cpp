@@ -31,6 +31,12 @@ void ScriptedPrompts::ExpectMessage(PromptKind kind, const QString& text, Prompt
     m_script.push_back({Step::Type::Message, kind, text, answer, {}});
 }
 
+void ScriptedPrompts::ExpectMessageWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                              PromptAnswer answer)
+{
+    m_script.push_back({Step::Type::Message, kind, text, answer, {}, false, detail});
+}
+
 void ScriptedPrompts::ExpectMessageMatching(PromptKind kind, const QString& pattern)
 {
     m_script.push_back({Step::Type::Message, kind, pattern, PromptAnswer::Ok, {}, true});
@@ -53,6 +59,23 @@ void ScriptedPrompts::ExpectDialog(const QString& objectName, DialogScript scrip
 }
 
 PromptAnswer ScriptedPrompts::Show(PromptKind kind, const QString& text, PromptButtons buttons)
+{
+    if (!m_script.empty() && m_script.front().StepType == Step::Type::Message && m_script.front().Detail)
+        ADD_FAILURE() << "message without the detail " << m_script.front().Detail->toStdString() << ": "
+                      << text.toStdString();
+    return Answer(kind, text, buttons);
+}
+
+PromptAnswer ScriptedPrompts::ShowWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                             PromptButtons buttons)
+{
+    if (!m_script.empty() && m_script.front().StepType == Step::Type::Message && m_script.front().Detail) {
+        EXPECT_EQ(m_script.front().Detail->toStdString(), detail.toStdString()) << text.toStdString();
+    }
+    return Answer(kind, text, buttons);
+}
+
+PromptAnswer ScriptedPrompts::Answer(PromptKind kind, const QString& text, PromptButtons buttons)
 {
     m_shown.append(text);
     if (m_script.empty() || m_script.front().StepType != Step::Type::Message) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace qvs::app::testing {
 
@@ -20,6 +21,9 @@ public:
 
     // The next message box: its kind, exact text and the answer to give.
     void ExpectMessage(PromptKind kind, const QString& text, PromptAnswer answer = PromptAnswer::Ok);
+    // The next message box with a detail line: its kind, exact text, exact detail and the answer.
+    void ExpectMessageWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                 PromptAnswer answer = PromptAnswer::Ok);
     // The next message box, whose whole text matches the pattern (for texts that quote a clock).
     void ExpectMessageMatching(PromptKind kind, const QString& pattern);
     // The next file dialog: the path to answer (empty = cancelled).
@@ -30,6 +34,9 @@ public:
     void ExpectDialog(const QString& objectName, DialogScript script);
 
     PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) override;
+    // A box with a detail: as Show; the detail is checked where the script names one.
+    PromptAnswer ShowWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                PromptButtons buttons) override;
     QString OpenFileName(const QString& filter) override;
     QStringList OpenFileNames(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& filter, const QString& defaultSuffix, const QString& initialPath) override;
@@ -53,7 +60,11 @@ private:
         PromptAnswer Answer = PromptAnswer::Ok;
         DialogScript Script;
         bool Pattern = false;
+        std::optional<QString> Detail = std::nullopt;  // checked when set
     };
+    // The next message step, checked against the kind and text shown; its answer.
+    PromptAnswer Answer(PromptKind kind, const QString& text, PromptButtons buttons);
+
     std::deque<Step> m_script;
     QStringList m_shown;
     FileDialog m_lastFileDialog;

@@ -43,6 +43,8 @@ inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";
 inline constexpr const char* kTagExists = "The Tag %s already exists.";
 inline constexpr const char* kConfirmDeleteTag = "Are you sure to delete the Tag \"%s\"";
 inline constexpr const char* kNoname = "noname";
+// The detail line of a send's confirmation: model, host name, MAC, address.
+inline constexpr const char* kSendTarget = "To %1, host name %2, MAC %3, at %4";
 
 // New File dialog
 inline constexpr const char* kNewFileCaption = "New File";
@@ -90,6 +92,7 @@ inline constexpr const char* kPasswordGroup = "Password";
 inline constexpr const char* kPasswordText =
     "Device password required for this operation to be performed. Please enter current Administrator Password.";
 inline constexpr const char* kPasswordLabel = "Password";
+inline constexpr const char* kRememberPassword = "Remember until QVS closes";
 inline constexpr const char* kOk = "OK";
 inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kClose = "Close";
@@ -139,6 +142,7 @@ inline constexpr const char* kBadFTPLineBreak =
 // About box
 inline constexpr const char* kAboutCaption = "About QVS";
 inline constexpr const char* kAboutName = "Kavro Configuration Manager (QVS)";
+inline constexpr const char* kBuildLine = "Build %1 (commit %2, %3)";
 
 // Device Properties
 inline constexpr const char* kPropertiesDialogCaption = "Device Properties";

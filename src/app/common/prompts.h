@@ -17,6 +17,14 @@ public:
     virtual ~IPrompts() = default;
     // A message box of the given kind with the given buttons; the answer pressed.
     virtual PromptAnswer Show(PromptKind kind, const QString& text, PromptButtons buttons) = 0;
+    // The same box with a detail line under its text (the box's informative text). A prompter
+    // that shows no details asks as Show does.
+    virtual PromptAnswer ShowWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                        PromptButtons buttons)
+    {
+        (void)detail;
+        return Show(kind, text, buttons);
+    }
     // An open dialog; empty when cancelled. The filter is in Qt's "Name (*.ext);;..." form.
     virtual QString OpenFileName(const QString& filter) = 0;
     // An open dialog with that title where several files of one folder may be picked; empty when cancelled.

@@ -6,21 +6,30 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 namespace qvs::app {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QString& text,
-                                             QMessageBox::StandardButtons buttons, QWidget* parent)
+                                             QMessageBox::StandardButtons buttons, QWidget* parent,
+                                             const QString& detail)
 {
     QString shown = text;
     shown.replace("\r\n", "\n");
     // A word joiner after each slash of "://": an address never breaks inside its scheme.
     shown.replace("://", QStringLiteral(":/\u2060/\u2060"));
     auto box = std::make_unique<QMessageBox>(icon, texts::kApplicationTitle, QString(), buttons, parent);
-    // Messages quote names and replies from outside: never read as markup.
+    if (!detail.isEmpty())
+        box->setInformativeText(detail);
+    // Messages quote names and replies from outside: never read as markup. Set after the
+    // detail, so that its label, which exists now, is plain too.
     box->setTextFormat(Qt::PlainText);
     box->setText(shown);
     // Wide enough for the whole title beside the window buttons of the frame.
@@ -32,6 +41,12 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QMessageBox::Icon icon, const QStri
 }
 
 PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons buttons)
+{
+    return ShowWithDetail(kind, text, QString(), buttons);
+}
+
+PromptAnswer QtPrompts::ShowWithDetail(PromptKind kind, const QString& text, const QString& detail,
+                                       PromptButtons buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
@@ -45,7 +60,7 @@ PromptAnswer QtPrompts::Show(PromptKind kind, const QString& text, PromptButtons
         standard = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == PromptButtons::YesNoCancel)
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    const std::unique_ptr<QMessageBox> box = BuildMessageBox(icon, text, standard, m_parent);
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(icon, text, standard, m_parent, detail);
     switch (box->exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
@@ -61,16 +76,50 @@ void IPrompts::FilePicked(const QString& path)
         m_startFolder = QFileInfo(path).absolutePath();
 }
 
+void FitFileDialogColumns(QFileDialog& dialog)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!model || !view)
+        return;
+    // Each time a folder has been read: the names grow the columns, never shrink them.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 0; column < view->header()->count(); ++column) {
+            const int width = view->columnWidth(column);
+            view->resizeColumnToContents(column);
+            view->setColumnWidth(column, std::max(width, view->columnWidth(column)));
+        }
+    });
+}
+
+namespace {
+
+QStringList RunFileDialog(QFileDialog& dialog)
+{
+    FitFileDialogColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+}  // namespace
+
 QString QtPrompts::OpenFileName(const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(m_parent, QString(), StartFolder(), filter);
-    FilePicked(path);
-    return path;
+    QFileDialog dialog(m_parent, QString(), StartFolder(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList paths = RunFileDialog(dialog);
+    if (paths.isEmpty())
+        return {};
+    FilePicked(paths.first());
+    return paths.first();
 }
 
 QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter)
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(m_parent, title, StartFolder(), filter);
+    QFileDialog dialog(m_parent, title, StartFolder(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    const QStringList paths = RunFileDialog(dialog);
     if (!paths.isEmpty())
         FilePicked(paths.first());
     return paths;
@@ -85,10 +134,11 @@ QString QtPrompts::SaveFileName(const QString& filter, const QString& defaultSuf
     QFileDialog dialog(m_parent, QString(), offered.isEmpty() ? StartFolder() : offered, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QStringList paths = RunFileDialog(dialog);
+    if (paths.isEmpty())
         return {};
-    FilePicked(dialog.selectedFiles().first());
-    return dialog.selectedFiles().first();
+    FilePicked(paths.first());
+    return paths.first();
 }
 
 int QtPrompts::RunDialog(QDialog& dialog)

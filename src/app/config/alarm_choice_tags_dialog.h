@@ -33,6 +33,8 @@ class TAlarmChoiceTagsDialog : public QDialog {
     Q_OBJECT
 public:
     bool EditMode = false;
+    // In add mode: start from TagConfig (a copy of another tag) instead of empty fields.
+    bool AddFromTagConfig = false;
 
 protected:
     TAlarmChoiceTagsDialog(IPrompts& prompts, TfrmInternalTags& internalTags, const char* objectName,

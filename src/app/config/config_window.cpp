@@ -5,6 +5,7 @@
 #include "config/config_window_texts.h"
 #include "config/email_dialog.h"
 #include "config/input_integer_dialog.h"
+#include "device/send_target.h"
 #include "common/key_filters.h"
 #include "config_flavours.h"
 #include "common/prompts.h"
@@ -343,19 +344,27 @@ QSize TMDIConfig::OpeningSize()
     QHeaderView* header = m_tags->header();
     const TextList& columns = m_content->Rules().Columns;
     const auto lastMain = std::find(columns.begin(), columns.end(), std::string_view("Max")) - columns.begin();
+    FitTagColumns();
     int mainWidth = 0;
-    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        m_tags->resizeColumnToContents(column);
-        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSize(column)));
-        if (column <= lastMain)
-            mainWidth += header->sectionSize(column);
-    }
+    for (int column = 0; column <= lastMain && column < static_cast<int>(columns.size()); ++column)
+        mainWidth += header->sectionSize(column);
     const QStyle* s = style();
     const int margins = 2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // window
                         2 * s->pixelMetric(QStyle::PM_LayoutLeftMargin) +    // page
                         2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth) +   // pages' frame
                         2 * m_tags->frameWidth() + s->pixelMetric(QStyle::PM_ScrollBarExtent);
     return QSize(mainWidth + margins, 460).expandedTo(sizeHint());
+}
+
+void TMDIConfig::FitTagColumns()
+{
+    // Only wider: a column the user widened keeps its width.
+    QHeaderView* header = m_tags->header();
+    for (int column = 0; column < static_cast<int>(m_content->Rules().Columns.size()); ++column) {
+        const int width = std::max(header->defaultSectionSize(), header->sectionSize(column));
+        m_tags->resizeColumnToContents(column);
+        header->resizeSection(column, std::max(width, header->sectionSize(column)));
+    }
 }
 
 void TMDIConfig::ConnectControls()
@@ -492,6 +501,7 @@ void TMDIConfig::ShowTags()
         items << new QTreeWidgetItem(cells);
     }
     m_tags->addTopLevelItems(items);
+    FitTagColumns();
     m_tags->setUpdatesEnabled(true);
     ShowTagSelection();
     m_showing = showing;
@@ -537,7 +547,7 @@ void TMDIConfig::AfterFile()
 void TMDIConfig::New(const QString& fileName)
 {
     m_bulk = true;
-    m_content->New(Std(fileName), Std(ApplicationFolder()));
+    m_content->New(Std(fileName), Std(NewDocumentFolder()));
     m_bulk = false;
     ShowAll();
     AfterFile();
@@ -567,6 +577,7 @@ bool TMDIConfig::FinishSave(const TSaveOutcome& outcome)
         return false;
     }
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 
@@ -661,7 +672,8 @@ bool TMDIConfig::SendToKavro(const TDeviceData& device)
     }
     if (!preparation.UnsupportedFeature.empty() && m_tools.UnsupportedFeature)
         m_tools.UnsupportedFeature(Text(preparation.UnsupportedFeature));
-    if (Prompts().Show(PromptKind::Warning, Text(d::kSendQuestion), PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(d::kSendQuestion), SendTargetDetail(device),
+                                 PromptButtons::YesNo) != PromptAnswer::Yes)
         return true;
     if (m_tools.SendTransfer) m_tools.SendTransfer(device, *preparation.Config);
     return true;
@@ -726,6 +738,14 @@ bool TMDIConfig::HasSelectedTag() const { return m_content->SelectedTag() >= 0; 
 void TMDIConfig::EditTag()
 {
     if (m_content->SelectedTag() >= 0) RunTagEditorAt(m_content->SelectedTag());
+}
+
+void TMDIConfig::DuplicateTag()
+{
+    if (m_content->SelectedTag() < 0) return;
+    m_duplicating = true;
+    RunTagEditorAt(m_content->SelectedTag());
+    m_duplicating = false;
 }
 
 void TMDIConfig::RemoveTag()

@@ -79,6 +79,7 @@ public:
     bool HasSelectedTag() const override;
     void AddTag() override { RunTagEditorAt(-1); }
     void EditTag() override;
+    void DuplicateTag() override;
     void RemoveTag() override;
 
     // Shows the first failing check (message, its page, its field); true when there is none.
@@ -119,6 +120,8 @@ private:
     void ShowRecipients();
     void ShowTags();
     void ShowTagSelection();
+    // Every column at least as wide as its header and cells ("Modbus Serial" whole).
+    void FitTagColumns();
     void ShowAll();
     void ShowReadWarnings();
     void AfterFile();
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<TConfigContent> m_content;
     bool m_showing = false;  // controls are being set from the content
     bool m_bulk = false;     // many changes to come; the window follows at the end
+    bool m_duplicating = false;  // the tag editor runs on a copy of the selected tag
 
     QTabWidget* m_pages;
     QComboBox* m_comType;
@@ -191,11 +195,23 @@ void TMDIConfig::RunTagEditor(Editor& editor, Content& content, int position)
         if (const std::optional<Tag> tag = RunEditorUntilNew(editor, false, Tag{}, -1)) content.AddTagToList(*tag);
         return;
     }
+    if (m_duplicating && content.GetTagCount() >= kMaxTags) {
+        Prompts().Error(widgets::Text(texts::kTooManyTags));
+        return;
+    }
     Tag tag;
     try {
         if (!content.GetTagFromList(position, tag)) return;
     } catch (const ConversionError& error) {
         Prompts().Error(widgets::Text(error.what()));
+        return;
+    }
+    if (m_duplicating) {
+        tag.Name.clear();
+        editor.AddFromTagConfig = true;
+        const std::optional<Tag> copy = RunEditorUntilNew(editor, false, std::move(tag), -1);
+        editor.AddFromTagConfig = false;
+        if (copy) content.AddTagToList(*copy);
         return;
     }
     if (const std::optional<Tag> edited = RunEditorUntilNew(editor, true, std::move(tag), position)) {

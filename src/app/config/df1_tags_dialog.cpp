@@ -59,7 +59,10 @@ int TfrmDF1Tags::BuildAddressPart(QGroupBox* group, QGridLayout* grid, int row)
 
 const char* TfrmDF1Tags::BitPositionText() const { return ce::kDF1BitPosition; }
 
-void TfrmDF1Tags::Reset() { m_editor = EditMode ? DF1TagEditorForEdit(TagConfig) : DF1TagEditorForAdd(); }
+void TfrmDF1Tags::Reset()
+{
+    m_editor = EditMode || AddFromTagConfig ? DF1TagEditorForEdit(TagConfig) : DF1TagEditorForAdd();
+}
 
 const char* TfrmDF1Tags::Caption() const { return EditMode ? texts::kEditDF1Tag : texts::kAddDF1Tag; }
 

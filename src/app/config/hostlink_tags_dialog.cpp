@@ -62,7 +62,7 @@ const char* TfrmHostlinkTags::BitPositionText() const { return t::kBitPosition; 
 
 void TfrmHostlinkTags::Reset()
 {
-    m_editor = EditMode ? HostlinkTagEditorForEdit(TagConfig) : HostlinkTagEditorForAdd();
+    m_editor = EditMode || AddFromTagConfig ? HostlinkTagEditorForEdit(TagConfig) : HostlinkTagEditorForAdd();
 }
 
 const char* TfrmHostlinkTags::Caption() const { return EditMode ? texts::kEditHostlinkTag : texts::kAddHostlinkTag; }

@@ -300,7 +300,7 @@ void TfrmModbusTags::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         setWindowTitle(Text(EditMode ? texts::kEditModbusTag : texts::kAddModbusTag));
-        m_editor = EditMode ? ModbusTagEditorForEdit(TagConfig) : ModbusTagEditorForAdd();
+        m_editor = EditMode || AddFromTagConfig ? ModbusTagEditorForEdit(TagConfig) : ModbusTagEditorForAdd();
         m_showing = true;
         m_pages->setCurrentIndex(static_cast<int>(ModbusTagPage::Configuration));
         m_showing = false;

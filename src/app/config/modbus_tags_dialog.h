@@ -35,6 +35,8 @@ public:
     TfrmModbusTags(IPrompts& prompts, TfrmInternalTags& internalTags, QWidget* parent = nullptr);
 
     bool EditMode = false;
+    // In add mode: start from TagConfig (a copy of another tag) instead of empty fields.
+    bool AddFromTagConfig = false;
     TModbusTagConfig TagConfig;
     TAlarmMode AlarmMode() const { return m_editor.AlarmMode; }
 

@@ -5,6 +5,7 @@
 
 #include "common/app_texts.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +32,13 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QDialog(parent)
     auto* field = new QHBoxLayout;
     field->addWidget(label);
     field->addWidget(m_password, 1);
+    m_remember = new QCheckBox(texts::kRememberPassword, group);
+    m_remember->setObjectName("chkRemember");
+    m_remember->hide();
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(text);
     inner->addLayout(field);
+    inner->addWidget(m_remember);
 
     auto* ok = new QPushButton(texts::kOk, this);
     ok->setObjectName("btnOk");
@@ -57,9 +62,21 @@ QString TfrmPassword::Password() const
     return m_password->text();
 }
 
+void TfrmPassword::OfferRemember(bool offered)
+{
+    m_remember->setVisible(offered);
+    adjustSize();
+}
+
+bool TfrmPassword::Remember() const
+{
+    return !m_remember->isHidden() && m_remember->isChecked();
+}
+
 void TfrmPassword::showEvent(QShowEvent* event)
 {
     m_password->clear();
+    m_remember->setChecked(false);
     m_password->setFocus();
     QDialog::showEvent(event);
 }

@@ -2,8 +2,12 @@
 
 #include "common/app_texts.h"
 #include "common/artwork.h"
+#include "common/qt_prompts.h"
+#include "main/build_info.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
@@ -50,17 +54,43 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // Wide enough for the whole title beside the window buttons of the frame.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtra);
+}
+
+QString TfrmAbout::OsReleaseName(const QString& osRelease)
+{
+    QMap<QString, QString> fields;
+    for (const QString& line : osRelease.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.startsWith('#'))
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        fields[line.left(equals).trimmed()] = value;
+    }
+    if (!fields.value("PRETTY_NAME").isEmpty())
+        return fields.value("PRETTY_NAME");
+    return QStringList{fields.value("NAME"), fields.value("VERSION")}.join(' ').trimmed();
 }
 
 QString TfrmAbout::OperatingSystemLine()
 {
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (const QString name = OsReleaseName(QString::fromUtf8(file.readAll())); !name.isEmpty())
+            return name;
+    }
     return QSysInfo::prettyProductName();
 }
 
 QString TfrmAbout::BuildLine()
 {
-    return "Build " + QSysInfo::kernelVersion() + " " + QSysInfo::kernelType() + " " +
-           QSysInfo::currentCpuArchitecture();
+    const BuildInfo build = ThisBuild();
+    return QString(texts::kBuildLine).arg(build.Version, build.Commit, build.Date);
 }
 
 }  // namespace qvs::app

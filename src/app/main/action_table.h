@@ -41,14 +41,20 @@ inline constexpr ActionDef kActionTable[] = {
     {"WindowMinimizeAll", "&Minimize All", "Minimize All", ""},
 };
 
+// Actions beyond those of the table above, in the same form.
+inline constexpr ActionDef kExtraActions[] = {
+    {"ConfigurationDuplicateTag", "D&uplicate Tag...", "Duplicate Selected Tag", ""},
+    {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
+};
+
 // Menus and bars by action name; "-" is a separator.
 inline constexpr const char* kFileMenu[] = {"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-",
                                             "FileExit"};
-inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesConnect", "-",
-                                               "DevicesProperties"};
+inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup",
+                                               "-", "DevicesConnect", "-", "DevicesProperties"};
 inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "ConfigurationEditTag",
-                                                     "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro",
-                                                     "ConfigurationGetFromKavro"};
+                                                     "ConfigurationDuplicateTag", "ConfigurationRemoveTag", "-",
+                                                     "ConfigurationSendToKavro", "ConfigurationGetFromKavro"};
 inline constexpr const char* kWebSiteMenu[] = {"WebSiteAddFile", "WebSiteExtractFile", "WebSiteViewFile",
                                                "WebSiteRemoveFile", "-", "WebSiteSendToKavro", "WebSiteGetFromKavro"};
 inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"};

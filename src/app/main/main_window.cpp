@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QHeaderView>
@@ -60,6 +61,17 @@ QString Q(const std::string& text)
 std::string S(const QString& text)
 {
     return text.toStdString();
+}
+
+// The folder remembered from the last run, else the user's documents folder, else the home folder:
+// the first that exists. A file dialog given a missing folder opens in the working folder.
+QString DialogsStartFolder(const QString& remembered)
+{
+    for (const QString& folder :
+         {remembered, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
 }
 
 }  // namespace
@@ -129,11 +141,13 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
 
     // The desktop as the user left it: the dialogs' folder and the files opened last.
     m_desktop = m_options.ReadDesktop();
-    const QString folder = QString::fromStdString(m_desktop.Folder);
-    m_prompts.SetStartFolder(!folder.isEmpty() && QFileInfo(folder).isDir()
-                                 ? folder
-                                 : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    m_prompts.SetStartFolder(DialogsStartFolder(QString::fromStdString(m_desktop.Folder)));
     UpdateRecentFiles();
+    Action("DevicesSearchAtStartup")->setChecked(m_desktop.SearchAtStartup);
+    connect(Action("DevicesSearchAtStartup"), &QAction::toggled, this, [this](bool on) {
+        m_desktop.SearchAtStartup = on;
+        SaveDesktop();
+    });
 
     ApplicationUpdate();
     ActionListUpdate();
@@ -162,7 +176,7 @@ bool TMainForm::Busy() const
 
 void TMainForm::CreateActions()
 {
-    for (const ActionDef& def : kActionTable) {
+    const auto create = [this](const ActionDef& def) {
         auto* action = new QAction(def.Caption, this);
         action->setObjectName(def.Name);
         action->setStatusTip(def.Hint);
@@ -170,7 +184,11 @@ void TMainForm::CreateActions()
         if (*def.Shortcut)
             action->setShortcut(QKeySequence(def.Shortcut));
         m_actions[def.Name] = action;
-    }
+    };
+    for (const ActionDef& def : kActionTable)
+        create(def);
+    for (const ActionDef& def : kExtraActions)
+        create(def);
     auto* s = style();
     Action("FileNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     Action("FileOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -178,6 +196,7 @@ void TMainForm::CreateActions()
     Action("DevicesSearchLocal")->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     Action("DevicesProperties")->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     Action("DevicesConnect")->setCheckable(true);
+    Action("DevicesSearchAtStartup")->setCheckable(true);
     Action("DevicesConnect")->setIcon(ConnectIcon(false));
     Action("ConfigurationSendToKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
     Action("ConfigurationGetFromKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
@@ -211,6 +230,10 @@ void TMainForm::CreateActions()
     connect(Action("ConfigurationEditTag"), &QAction::triggered, this, [this] {
         if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
             doc->EditTag();
+    });
+    connect(Action("ConfigurationDuplicateTag"), &QAction::triggered, this, [this] {
+        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
+            doc->DuplicateTag();
     });
     connect(Action("ConfigurationRemoveTag"), &QAction::triggered, this, [this] {
         if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
@@ -371,6 +394,8 @@ void TMainForm::showEvent(QShowEvent* event)
     m_locator.Open();
     SinchronizeOptions();
     m_locator.SetDeviceLocatorAction(DeviceLocator::Mode::Idle);
+    if (m_desktop.SearchAtStartup)
+        QTimer::singleShot(0, this, &TMainForm::DevicesSearchLocalExecute);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -458,6 +483,7 @@ void TMainForm::ApplicationUpdate()
     Action("WebSiteSendToKavro")->setEnabled(view.WebSiteSendToKavro && idle);
     Action("ConfigurationAddTag")->setEnabled(view.ConfigurationAddTag);
     Action("ConfigurationEditTag")->setEnabled(view.ConfigurationEditTag);
+    Action("ConfigurationDuplicateTag")->setEnabled(view.ConfigurationEditTag);  // the same needs
     Action("ConfigurationRemoveTag")->setEnabled(view.ConfigurationRemoveTag);
     Action("WebSiteAddFile")->setEnabled(view.WebSiteAddFile);
     Action("WebSiteExtractFile")->setEnabled(view.WebSiteExtractFile);
@@ -496,25 +522,30 @@ void TMainForm::ActionListUpdate()
 
 void TMainForm::AddDocument(TMDIChild* child)
 {
+    // The window opened last that is still shown as a window: the cascade goes on from it.
+    std::optional<QPoint> previous;
+    const auto opened = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = opened.rbegin(); it != opened.rend() && !previous; ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized() && !(*it)->isMaximized())
+            previous = (*it)->pos();
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // At the size the document wants, unless that does not fit the frame: then filling it. Not
-    // maximised: a maximised document would add its name to the main window's caption.
+    // At the size the document wants, as far as the frame has room, in a cascade where every
+    // window is whole. Not maximised: a maximised document would add its name to the main
+    // window's caption.
     const QStyle* s = sub->style();
     const int frame = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const QSize wanted = child->OpeningSize() +
-                         QSize(2 * frame, s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + frame);
-    const QSize room = m_mdi->viewport()->size();
-    sub->resize(isVisible() ? wanted.boundedTo(room) : wanted);
+    const int titleBar = s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize wanted = child->OpeningSize() + QSize(2 * frame, titleBar + frame);
+    const QRect place = CascadedPlace(previous, wanted, m_mdi->viewport()->size(), titleBar + frame);
+    sub->resize(isVisible() ? place.size() : wanted);
     connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
+    connect(child, &TMDIChild::FileWritten, this, [this, child] { AddRecentFile(child->FileName()); });
     connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);
     child->show();
-    if (isVisible()) {
-        // The frame places new windows in a cascade: keep this one whole inside the frame.
-        sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
-                  std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
-    }
+    if (isVisible())
+        sub->move(place.topLeft());
     m_mdi->setActiveSubWindow(sub);
     ScheduleUpdate();
 }
@@ -544,10 +575,15 @@ bool TMainForm::OpenFile(const QString& path)
         return false;
     }
     AddDocument(child);
+    AddRecentFile(path);
+    return true;
+}
+
+void TMainForm::AddRecentFile(const QString& path)
+{
     m_desktop.AddRecentFile(QFileInfo(path).absoluteFilePath().toStdString());
     SaveDesktop();
     UpdateRecentFiles();
-    return true;
 }
 
 bool TMainForm::RestoreDesktop()
@@ -573,11 +609,19 @@ void TMainForm::UpdateRecentFiles()
         return;
     qDeleteAll(m_recentActions);
     m_recentActions.clear();
-    // Above the separator before Exit, numbered as the File menus of desktop programs are.
+    if (m_desktop.RecentFiles.empty())
+        return;
+    // Between separators of their own, above the one before Exit; numbered as the File menus of
+    // desktop programs are.
     QAction* before = Action("FileExit");
     const QList<QAction*> actions = file->actions();
     if (const qsizetype exit = actions.indexOf(before); exit > 0 && actions[exit - 1]->isSeparator())
         before = actions[exit - 1];
+    auto* separator = new QAction(file);
+    separator->setSeparator(true);
+    separator->setObjectName("FileRecentSeparator");
+    file->insertAction(before, separator);
+    m_recentActions.append(separator);
     int number = 0;
     for (const std::string& recent : m_desktop.RecentFiles) {
         const QString path = QString::fromStdString(recent);
@@ -587,12 +631,6 @@ void TMainForm::UpdateRecentFiles()
         connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
         file->insertAction(before, action);
         m_recentActions.append(action);
-    }
-    if (!m_recentActions.isEmpty()) {
-        auto* separator = new QAction(file);
-        separator->setSeparator(true);
-        file->insertAction(before, separator);
-        m_recentActions.append(separator);
     }
 }
 
@@ -701,6 +739,12 @@ void TMainForm::DevicesSearchRemoteExecute()
     found.HasHostName = true;
     found.IsKavro = true;
     m_devicesModel->AddDeviceToList(found);
+    // The row added or refreshed: selected and in sight.
+    if (const int row = m_devicesModel->DeviceIsListed(found); row >= 0) {
+        const QModelIndex index = m_sortModel->mapFromSource(m_devicesModel->index(row, 0));
+        m_lstDevices->setCurrentIndex(index);
+        m_lstDevices->scrollTo(index);
+    }
     emit RemoteSearchFinished(true);
 }
 
@@ -787,11 +831,22 @@ void TMainForm::DevicesPropertiesExecute()
 
 void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bool)> done)
 {
-    if (m_prompts.RunDialog(*m_frmPassword) != QDialog::Accepted) {
-        done(false);
-        return;
+    // A password remembered for this gateway is not asked again; the gateway still checks it.
+    QString password;
+    bool remember = false;
+    if (const auto remembered = m_sessionPasswords.find(record.MAC); remembered != m_sessionPasswords.end()) {
+        password = remembered->second;
+    } else {
+        m_frmPassword->OfferRemember(true);
+        const int answer = m_prompts.RunDialog(*m_frmPassword);
+        password = m_frmPassword->Password();
+        remember = m_frmPassword->Remember();
+        m_frmPassword->OfferRemember(false);
+        if (answer != QDialog::Accepted) {
+            done(false);
+            return;
+        }
     }
-    const QString password = m_frmPassword->Password();
     m_connectedDevice = record;
 
     ConnectGate gate;
@@ -816,7 +871,8 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
 
     QPointer<TMainForm> self(this);
     SendHTTPAdminServer(texts::kConnecting, Q(m_connectedDevice.IP), Q(m_connectedDevice.RemoteHost),
-                        AdminPasswordRequest(), [self, password, done](const ExchangeReply& reply) {
+                        AdminPasswordRequest(),
+                        [self, password, remember, mac = record.MAC, done](const ExchangeReply& reply) {
                             if (!self)
                                 return;
                             switch (CheckAdminPassword(reply, S(password))) {
@@ -825,12 +881,16 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
                                 done(false);
                                 return;
                             case PasswordCheck::WrongPassword:
+                                // Changed on the gateway since: asked again next time.
+                                self->m_sessionPasswords.erase(mac);
                                 self->m_prompts.Error(texts::kWrongPassword);
                                 done(false);
                                 return;
                             case PasswordCheck::Accepted:
                                 break;
                             }
+                            if (remember)
+                                self->m_sessionPasswords[mac] = password;
                             self->m_connectedDevice.Password = S(password);
                             const QString id =
                                 Q(self->m_connectedDevice.Name) + "/" + Q(self->m_connectedDevice.MAC);

@@ -120,7 +120,7 @@ public slots:
     void ActionListUpdate();
     // Stores the desktop (geometry, splitter, dialogs' folder, recent files) in the options.
     void SaveDesktop();
-    // The File menu's list of the files opened last.
+    // The File menu's list of the files opened or saved last.
     void UpdateRecentFiles();
 
 signals:
@@ -143,6 +143,8 @@ private:
     void ScheduleUpdate();
     QMdiSubWindow* ActiveSubWindow() const;
     void AddDocument(TMDIChild* child);
+    // The file goes first in the File menu's list of files opened or saved last.
+    void AddRecentFile(const QString& path);
     void SetConnected(bool connected);
     void UpdateWindowMenu();
 
@@ -179,6 +181,9 @@ private:
     QMdiArea* m_mdi = nullptr;
     DeviceSortModel* m_sortModel = nullptr;
     std::set<std::string> m_answeredSoFar;
+    // Administrator passwords the user asked to remember, by gateway MAC: in memory only, for
+    // this run, never written anywhere.
+    std::map<std::string, QString> m_sessionPasswords;
     DesktopState m_desktop;
     QList<QAction*> m_recentActions;  // MACs that answered the running local search
     QSplitter* m_splitter = nullptr;

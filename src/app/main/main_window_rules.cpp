@@ -104,6 +104,20 @@ QString NewDocumentName(DocumentKind kind, int counter)
     return QString(texts::kNoname) + QString::number(counter) + (kind == DocumentKind::Site ? ".kwp" : ".kvr");
 }
 
+QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, const QSize& room, int step)
+{
+    const QSize cascade(2 * step, 2 * step);
+    const QSize size = wanted.boundedTo(room - cascade).expandedTo(wanted.boundedTo(room / 2)).boundedTo(room);
+    QPoint at(0, 0);
+    if (previous) {
+        const QPoint next = *previous + QPoint(step, step);
+        if (next.x() >= 0 && next.y() >= 0 && next.x() + size.width() <= room.width() &&
+            next.y() + size.height() <= room.height())
+            at = next;
+    }
+    return QRect(at, size);
+}
+
 QString SavePromptName(const QString& fileName, bool hasFile)
 {
     if (hasFile)

@@ -2,6 +2,7 @@
 
 #include "gateway_connect.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,11 @@ ToggleText ConnectToggleText(bool connected, const QString& name, const QString&
 
 // The name given to a new document: "noname" + counter + ".kvr" or ".kwp".
 QString NewDocumentName(DocumentKind kind, int counter);
+
+// Where a new document window goes in the frame's room: a step (a title bar) below and to the right
+// of the window opened before it, back in the top-left corner where it would not fit whole. Its
+// size is what it wants, at most what leaves room for three windows in a cascade.
+QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, const QSize& room, int step);
 
 // The name the save prompt shows: the full path for a document with a file, otherwise its file name only.
 QString SavePromptName(const QString& fileName, bool hasFile);

@@ -4,7 +4,6 @@
 #include "common/prompts.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 
 namespace qvs::app {
@@ -56,9 +55,10 @@ void TMDIChild::SetCaption(const QString& caption)
     emit StateChanged();
 }
 
-QString TMDIChild::ApplicationFolder()
+QString TMDIChild::NewDocumentFolder() const
 {
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/";
+    const QString folder = m_prompts.StartFolder();
+    return QDir(folder.isEmpty() ? QDir::homePath() : folder).absolutePath() + "/";
 }
 
 void TMDIChild::CloseAnswered()

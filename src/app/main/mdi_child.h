@@ -47,6 +47,8 @@ public:
     // The tag actions of a configuration document.
     virtual void AddTag() {}
     virtual void EditTag() {}
+    // A copy of the selected tag in the editor's add mode, its name cleared.
+    virtual void DuplicateTag() {}
     virtual void RemoveTag() {}
 
     // The file actions of a web-site document.
@@ -58,6 +60,8 @@ public:
 signals:
     // Saved state, caption or selection changed: the main window updates its actions.
     void StateChanged();
+    // The document was written to its file (FileName), by Save, Save As or the save prompt.
+    void FileWritten();
 
 protected:
     void SetFileName(const QString& fileName);
@@ -66,9 +70,11 @@ protected:
     // Caption plus unsaved marker.
     void SetCaption(const QString& caption);
     void NotifyStateChanged() { emit StateChanged(); }
+    void NotifyFileWritten() { emit FileWritten(); }
     IPrompts& Prompts() { return m_prompts; }
-    // The application folder that new documents are named in.
-    static QString ApplicationFolder();
+    // The folder new documents are named in, with its trailing "/": the file dialogs' folder, where
+    // Save As then offers to write them (the program's own folder is seldom writable).
+    QString NewDocumentFolder() const;
     void closeEvent(QCloseEvent* event) override;
 
 private:

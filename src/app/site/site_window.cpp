@@ -1,6 +1,7 @@
 #include "site/site_window.h"
 
 #include "common/prompts.h"
+#include "device/send_target.h"
 #include "site/file_viewer.h"
 #include "site/site_transfer.h"
 #include "site/site_window_texts.h"
@@ -121,7 +122,7 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
 void TMDISite::New(const QString& fileName)
 {
     SetCaption(Text(qvs::texts::kSiteCaption) + fileName);
-    SetFileName(ApplicationFolder() + fileName);
+    SetFileName(NewDocumentFolder() + fileName);
     const TSiteResult created = m_site.Create(Path(FileName()));
     if (!created) Prompts().Error(Text(created.Error));
     if (m_site.IsDamaged()) {
@@ -175,6 +176,7 @@ bool TMDISite::UpdateFile()
 {
     if (!WritePackage(Path(FileName()))) return false;
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 
@@ -188,14 +190,15 @@ bool TMDISite::SaveAs()
     SetHasFile(true);
     SetCaption(Text(qvs::texts::kSiteCaption) + path);
     SetSaved(true);
+    NotifyFileWritten();
     return true;
 }
 
 bool TMDISite::SendToKavro(const TDeviceData& device)
 {
     if (!m_tools.Transfer) return false;
-    if (Prompts().Show(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion), PromptButtons::YesNo) !=
-        PromptAnswer::Yes)
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion),
+                                 SendTargetDetail(device), PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     return m_tools.Transfer->SendSite(device, QByteArray::fromStdString(m_site.Bytes()));
 }
