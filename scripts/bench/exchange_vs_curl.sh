@@ -2,7 +2,8 @@
 # Times N (default 500) sequential GETADMIN exchanges with one kavro-sim gateway on loopback:
 # through the library (GatewayExchange, a new connection each) and through one curl process
 # doing the same POSTs (HTTP/1.0, new connection each). Prints the median time per exchange
-# of both and their ratio (library / curl; goal: at most 1.0).
+# of both and their ratio (library / curl; goal: at most 1.0), and the library's CPU time per
+# exchange.
 #   N                     number of exchanges (default 500)
 #   QVS_BENCH_BUILD_DIR   release build folder (default build/bench)
 set -euo pipefail
@@ -41,7 +42,8 @@ median() {
   sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-"$build/tests/protocol/exchange_bench" "$host" "$n" >"$work/library.txt"
+# The library's own CPU time too (user + system): steadier than wall-clock medians on a busy machine.
+/usr/bin/time -f "%U %S" -o "$work/library.time" "$build/tests/protocol/exchange_bench" "$host" "$n" >"$work/library.txt"
 
 : >"$work/curl.cfg"
 for i in $(seq "$n"); do
@@ -70,3 +72,6 @@ awk -v l="$library" -v c="$curl_median" 'BEGIN {
   printf "median per exchange: library %.1f us, curl %.1f us\n", l * 1e6, c * 1e6
   printf "ratio library/curl: %.2f\n", l / c
 }'
+read -r cpu_user cpu_system <"$work/library.time"
+awk -v u="$cpu_user" -v s="$cpu_system" -v n="$n" \
+  'BEGIN { printf "library CPU per exchange: %.1f us (user %.2f s, system %.2f s)\n", (u + s) * 1e6 / n, u, s }'
