@@ -8,7 +8,8 @@
 # then, in a second fresh root without a compiler or -dev packages, installs the package that
 # scripts/package.sh made (build/package/qvs_*.deb) with apt-get and runs the installed programs:
 # qvsctl --version, qvsctl kvr check on the package's example, man -w qvsctl, and qvs --self-check
-# against kavro-sim's demo plant in a private network namespace.
+# (opening the example) against kavro-sim's demo plant in a private network namespace, then
+# checks that qvs.ini went to the user's folder, not /usr/bin.
 # A package the build needs only through a Recommends, or one installed on this machine by hand,
 # fails here; so does a runtime dependency the package does not declare. Not part of ./test: it
 # downloads Debian roots and builds everything twice.
@@ -138,9 +139,15 @@ if [ "$status" = 0 ] && { [ -z "$only" ] || [ "$only" = package ]; }; then
       for _ in $(seq 200); do [ -s ready ] && break; sleep 0.05; done
       [ -s ready ] || { cat sim.log; exit 1; }
       udp=$(grep -o "\"udp\":[0-9]*" ready | cut -d: -f2)
-      echo "\$ QT_QPA_PLATFORM=offscreen qvs --splash-ms 0 --discovery-target 127.0.0.1:$udp --self-check"
+      example=/usr/share/doc/qvs/examples/boiler-room.kvr
+      echo "\$ QT_QPA_PLATFORM=offscreen qvs --splash-ms 0 --discovery-target 127.0.0.1:$udp --self-check $example"
       QT_QPA_PLATFORM=offscreen timeout 60 qvs --splash-ms 0 --discovery-target "127.0.0.1:$udp" --self-check \
-        2>&1 | grep -v "This plugin does not support"
+        "$example" 2>&1 | grep -v "This plugin does not support"
+      # Opening the file stored the main window in qvs.ini: root may write to /usr/bin, yet the
+      # installed QVS keeps it in the user folder.
+      echo "\$ ls ~/.config/qvs; test ! -e /usr/bin/qvs.ini"
+      ls ~/.config/qvs
+      [ ! -e /usr/bin/qvs.ini ] && echo "no /usr/bin/qvs.ini"
     ' || status=$?
   fi
   echo "== the package step exited $status after $(( $(date +%s) - start )) s"
