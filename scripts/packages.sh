@@ -10,6 +10,7 @@ QVS_PACKAGES=(
   vsftpd db-util ftp-proxy
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  locales
 )
 
 qvs_missing_packages() {
