@@ -1,55 +1,98 @@
 #!/usr/bin/env bash
-# Wall time of `qvsctl fleet send` to 16 kavro-sim gateways (Modbus 1118, firmware 2.0.7-R), each
-# receiving a 128-tag configuration: sequential (--parallel 1) against --parallel 8, on loopback
-# inside a private network namespace. The 128 tags are made with `qvsctl kvr import-tags` into
-# a file got with `qvsctl get`.
-#   scripts/bench/fleet_send.sh [BUILD_DIR] [ROUNDS]
+# `qvsctl fleet send` to kavro-sim gateways (Modbus 1118, firmware 2.0.7-R), each receiving a
+# 128-tag configuration, on loopback inside a private network namespace. The 128 tags are made
+# with `qvsctl kvr import-tags` into a file got with `qvsctl get`.
+#   small: 16 gateways, sequential (--parallel 1) against --parallel 8.
+#   large: 128 gateways, every reply 15 ms late (fault http,*,delay=15,lasting), --parallel 32
+#          and --parallel 128. The ideal is one gateway's own send time (measured alone) times
+#          the rounds ceil(128 / N); the efficiency is ideal / wall time. For qvsctl it prints
+#          its peak resident memory, the most descriptors it held (sampled from /proc/PID/fd
+#          every 2 ms) and its own CPU time per exchange (exchanges counted in the journal).
+#   scripts/bench/fleet_send.sh [BUILD_DIR] [ROUNDS] [small|large|all]
 set -euo pipefail
 build=$(cd "${1:-build/test}" && pwd)
 rounds=${2:-3}
+parts=${3:-all}
+script_dir=$(cd "$(dirname "$0")" && pwd)
 exec unshare -n bash -c '
 set -euo pipefail
 ip link set lo up
-build=$0; rounds=$1
+build=$0; rounds=$1; parts=$2; script_dir=$3
 sim="$build/tools/kavro-sim/kavro-sim"; qvsctl="$build/src/cli/qvsctl"
-work=$(mktemp -d); trap "kill \$pid 2>/dev/null || true; rm -rf $work" EXIT
-python3 - "$work/plant.json" <<PY
+work=$(mktemp -d); pid=""; trap "[ -n \"\$pid\" ] && kill \$pid 2>/dev/null; rm -rf $work" EXIT
+
+# start_plant COUNT [FAULT...]: a plant of COUNT gateways; sets pid, hosts, control.
+start_plant() {
+    local count=$1; shift
+    python3 - "$work/plant.json" "$count" <<PY
 import json, sys
-gateways = [{"mac": "00:60:35:0B:00:%02X" % (i + 1), "model": "1118", "firmware": "2.0.7-R",
-             "ip": "10.77.1.%d" % (i + 11), "netmask": "255.255.255.0", "gateway": "10.77.1.1",
-             "dns1": "0.0.0.0", "dns2": "0.0.0.0", "dhcp": False, "adminPassword": "admin",
-             "userName": "user", "userPassword": ""} for i in range(16)]
+n = int(sys.argv[2])
+gateways = [{"mac": "00:60:35:0B:%02X:%02X" % ((i + 1) >> 8, (i + 1) & 0xFF), "model": "1118",
+             "firmware": "2.0.7-R", "ip": "10.77.%d.%d" % (1 + i // 200, i % 200 + 11),
+             "netmask": "255.255.0.0", "gateway": "10.77.0.1", "dns1": "0.0.0.0", "dns2": "0.0.0.0",
+             "dhcp": False, "adminPassword": "admin", "userName": "user", "userPassword": ""}
+            for i in range(n)]
 json.dump({"gateways": gateways}, open(sys.argv[1], "w"))
 PY
-"$sim" --plant "$work/plant.json" --listen 127.0.0.1 --http-port 0 --ftp-port 0 --udp-bind 127.0.0.1 \
-    --udp-port 0 >"$work/ready" 2>/dev/null &
-pid=$!
-for i in $(seq 100); do [ -s "$work/ready" ] && break; sleep 0.1; done
-hosts=$(python3 -c "import json,sys; print(\" \".join(g[\"host\"] for g in json.load(open(sys.argv[1]))[\"gateways\"]))" "$work/ready")
-first=${hosts%% *}
-"$qvsctl" get --from "$first" --password admin -o "$work/plant.kvr" >/dev/null
-python3 - "$work/tags.csv" <<PY
+    rm -f "$work/ready"
+    "$sim" --plant "$work/plant.json" --listen 127.0.0.1 --http-port 0 --ftp-port 0 --udp-bind 127.0.0.1 \
+        --udp-port 0 "$@" >"$work/ready" 2>/dev/null &
+    pid=$!
+    for i in $(seq 200); do [ -s "$work/ready" ] && break; sleep 0.1; done
+    hosts=$(python3 -c "import json,sys; print(\" \".join(g[\"host\"] for g in json.load(open(sys.argv[1]))[\"gateways\"]))" "$work/ready")
+    control=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[\"control\"])" "$work/ready")
+}
+stop_plant() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
+
+# The 128-tag configuration, got from the plant'"'"'s first gateway.
+make_kvr() {
+    "$qvsctl" get --from "${hosts%% *}" --password admin -o "$work/plant.kvr" >/dev/null
+    python3 - "$work/tags.csv" <<PY
 import sys
 with open(sys.argv[1], "w") as f:
     f.write("Name,Source,Unit ID,Address,Type,32 Bit,Bit Pos,Read Only,Limits,Min,Max,Alarm,Low,High,Email,Scale,A,B\n")
     for i in range(128):
         f.write("T%03d,Modbus Serial,1,%d,Unsigned int,No,0,No,No,0,0,No,0,0,No,None,0,0\n" % (i, 40001 + i))
 PY
-"$qvsctl" kvr import-tags "$work/plant.kvr" "$work/tags.csv" --replace >/dev/null
-{ echo "address,remote,password,kvr,kwp"; for h in $hosts; do echo "$h,,admin,plant.kvr,"; done; } >"$work/plan.csv"
+    "$qvsctl" kvr import-tags "$work/plant.kvr" "$work/tags.csv" --replace >/dev/null
+}
+
+# plan FILE HOST...: a plan sending plant.kvr to each host.
+plan() {
+    local file=$1; shift
+    { echo "address,remote,password,kvr,kwp"; for h in "$@"; do echo "$h,,admin,plant.kvr,"; done; } >"$file"
+}
+
+# measure PLAN PARALLEL: the best wall time of the rounds.
 measure() {
     local best=""
     for r in $(seq "$rounds"); do
         local start end
         start=$(date +%s.%N)
-        "$qvsctl" fleet send "$work/plan.csv" --parallel "$1" >"$work/out.txt" || { cat "$work/out.txt"; exit 1; }
+        "$qvsctl" fleet send "$1" --parallel "$2" >"$work/out.txt" || { cat "$work/out.txt"; exit 1; }
         end=$(date +%s.%N)
         best=$(python3 -c "import sys; t=float(sys.argv[2])-float(sys.argv[1]); b=sys.argv[3]; print(t if not b else min(t, float(b)))" "$start" "$end" "$best")
     done
     echo "$best"
 }
-seq_time=$(measure 1)
-par_time=$(measure 8)
-python3 -c "import sys; s,p=float(sys.argv[1]),float(sys.argv[2]); print(f\"16 gateways x 128 tags: sequential {s:.2f} s, --parallel 8 {p:.2f} s, speed-up {s/p:.1f}x (best of $1 rounds)\")" "$seq_time" "$par_time" "$rounds"
-tail -1 "$work/out.txt"
-' "$build" "$rounds"
+
+if [ "$parts" = small ] || [ "$parts" = all ]; then
+    start_plant 16
+    make_kvr
+    plan "$work/plan.csv" $hosts
+    seq_time=$(measure "$work/plan.csv" 1)
+    par_time=$(measure "$work/plan.csv" 8)
+    python3 -c "import sys; s,p=float(sys.argv[1]),float(sys.argv[2]); print(f\"16 gateways x 128 tags: sequential {s:.2f} s, --parallel 8 {p:.2f} s, speed-up {s/p:.1f}x (best of {sys.argv[3]} rounds)\")" "$seq_time" "$par_time" "$rounds"
+    tail -1 "$work/out.txt"
+    stop_plant
+fi
+
+if [ "$parts" = large ] || [ "$parts" = all ]; then
+    start_plant 128 --fault "http,*,delay=15,lasting"
+    make_kvr
+    plan "$work/plan.csv" $hosts
+    plan "$work/one.csv" ${hosts%% *}
+    python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$control" "$rounds"
+    stop_plant
+fi
+' "$build" "$rounds" "$parts" "$script_dir"

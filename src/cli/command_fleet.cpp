@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -50,11 +51,31 @@ struct TPlanRow {
     int FtpPort = kFtpPort;  // the optional "ftpport" column (labs and tests)
 };
 
+// The configuration files of a run, each read once however many gateways it goes to: read
+// per gateway, a file's content was the most a send held (half a megabyte for 128 tags) and
+// the most CPU it spent outside the exchanges. Sends only read a content, from any thread.
+class ConfigFiles {
+public:
+    // The content of the file at `path`, or null when it cannot be read.
+    std::shared_ptr<const TConfigContent> Open(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        if (known != m_files.end()) return known->second;
+        return m_files[path] = std::shared_ptr<const TConfigContent>(OpenConfigFile(path));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::shared_ptr<const TConfigContent>> m_files;
+};
+
 // What every gateway of a run shares.
 struct TFleetSettings {
     std::string OptionsFile;
     bool Sites = false;  // backup: the web-site packages too
     const std::atomic<bool>* Stop = nullptr;
+    ConfigFiles* Files = nullptr;  // send: the kvr files
 };
 
 class SilentSiteObserver : public ISiteTransferObserver {
@@ -190,7 +211,7 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
         site = OpenSitePackage(row.Kwp, err);
         if (!site) return done(kExitRefused);
     }
-    const std::unique_ptr<TConfigContent> content = OpenConfigFile(row.Kvr.toStdString());
+    const std::shared_ptr<const TConfigContent> content = settings.Files->Open(row.Kvr.toStdString());
     if (!content) {
         err << CliLine(FormatText(qvs::texts::kFileNotRecognized, row.Kvr.toStdString()));
         return done(kExitRefused);
@@ -272,22 +293,25 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
     return done(code);
 }
 
-// Runs the jobs on up to `parallel` threads; each gateway has its own exchange. A failing
-// gateway never stops the others.
+// Runs the jobs on up to `parallel` threads; each gateway has its own exchange, made when its
+// turn comes and dropped when it is done, so that descriptors and memory follow the gateways
+// under way, not the length of the plan. A failing gateway never stops the others.
 std::vector<TGatewayOutcome> RunAll(const std::vector<TPlanRow>& rows, int parallel, const std::string& optionsFile,
                                     int timeout,
                                     const std::function<TGatewayOutcome(GatewayExchange&, const TPlanRow&)>& job)
 {
-    // The exchanges are made here, one thread, as the HTTP library's start-up wants.
-    std::vector<std::unique_ptr<GatewayExchange>> exchanges;
-    for (const TPlanRow& row : rows) exchanges.push_back(MakeExchange(!row.Remote.empty(), optionsFile, timeout));
+    if (rows.empty()) return {};
+    const auto make = [&](const TPlanRow& row) { return MakeExchange(!row.Remote.empty(), optionsFile, timeout); };
+    // The first exchange is made here, on one thread, as the HTTP library's start-up wants.
+    std::unique_ptr<GatewayExchange> first = make(rows[0]);
     std::vector<TGatewayOutcome> outcomes(rows.size());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i = next++; i < rows.size(); i = next++) {
             QElapsedTimer timer;
             timer.start();
-            outcomes[i] = job(*exchanges[i], rows[i]);
+            const std::unique_ptr<GatewayExchange> exchange = i == 0 ? std::move(first) : make(rows[i]);
+            outcomes[i] = job(*exchange, rows[i]);
             outcomes[i].Seconds = static_cast<double>(timer.elapsed()) / 1000.0;
         }
     };
@@ -396,7 +420,8 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
 
     InterruptStop stop;
     const std::string optionsFile = parser.value("options").toStdString();
-    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag()};
+    ConfigFiles files;
+    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag(), &files};
     QElapsedTimer timer;
     timer.start();
     std::vector<TGatewayOutcome> outcomes;

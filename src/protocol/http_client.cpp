@@ -88,11 +88,6 @@ HttpClient::HttpClient(ProxyUse proxyUse, int readTimeoutMs)
     if (!m_cookies)
         throw std::runtime_error("cannot create an HTTP client");
     curl_share_setopt(m_cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    m_multi = curl_multi_init();
-    if (!m_multi) {
-        curl_share_cleanup(m_cookies);
-        throw std::runtime_error("cannot create an HTTP client");
-    }
 }
 
 HttpClient::~HttpClient()
@@ -168,6 +163,12 @@ HttpResult HttpClient::Post(const std::string& url, std::string_view body,
 {
     std::lock_guard lock(m_mutex);
     HttpResult result;
+    // Made at the first request: its wake-up sockets are two descriptors, and many clients
+    // never post (the remote one of a direct exchange, a fleet's gateways not yet served).
+    if (!m_multi && !(m_multi = curl_multi_init())) {
+        result.Failure = "cannot create an HTTP request";
+        return result;
+    }
     Sink sink;
     char error[CURL_ERROR_SIZE] = {};
     const std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);

@@ -90,7 +90,7 @@ private:
     const ProxyUse m_proxyUse;
     mutable std::mutex m_mutex;
     CURLSH* m_cookies = nullptr;
-    CURLM* m_multi = nullptr;  // runs each request's handle; lives as long as the client
+    CURLM* m_multi = nullptr;  // runs each request's handle; made at the first, kept for the client's life
     curl_slist* m_headers = nullptr;  // built for m_headersType, kept for the next request
     std::string m_headersType;
     ProxySettings m_proxy;

@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace qvs::cli {
 namespace {
 
@@ -145,6 +150,48 @@ TEST(FleetCommand, WrongPasswordsAndUnreachableGatewaysAreReportedEach)
     EXPECT_EQ(Fleet({"backup", plan}).code, kExitUsage);  // no --out
     WriteText(dir.filePath("bad.csv"), "host,password\nx,y\n");
     EXPECT_EQ(Fleet({"send", dir.filePath("bad.csv")}).code, kExitUsage);
+    EXPECT_TRUE(sim.Stop());
+}
+
+// The descriptors this process holds.
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST(FleetCommand, DescriptorsFollowTheGatewaysUnderWayNotThePlan)
+{
+    // 200 sends, one after the other: each gateway's exchange is closed when it is done, so the
+    // descriptors held never grow with the plan, during the run or after it.
+    SimProcess sim({"--demo"});
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    QTemporaryDir dir;
+    WriteFile<TModbusConfigContent>(dir.filePath("m.kvr"), test::SampleModbus());
+    const QString host = sim.GatewayByMac(test::kModbusLogMac).Host;
+    constexpr int kSends = 200;
+    QString plan = "address,password,kvr\n";
+    for (int i = 0; i < kSends; ++i) plan += host + ",admin,m.kvr\n";
+    WriteText(dir.filePath("plan.csv"), plan);
+
+    const int before = OpenDescriptors();
+    std::atomic<bool> running{true};
+    std::atomic<int> most{before};
+    std::thread sampler([&] {
+        while (running) {
+            most = std::max(most.load(), OpenDescriptors());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const CliRun send = Fleet({"send", dir.filePath("plan.csv"), "--parallel", "1"});
+    running = false;
+    sampler.join();
+    EXPECT_EQ(send.code, kExitOk) << send.err.toStdString();
+    EXPECT_TRUE(send.out.contains(QString("%1 of %1 gateways succeeded").arg(kSends))) << send.out.toStdString();
+    EXPECT_EQ(OpenDescriptors(), before);
+    // One exchange under way holds a few (its clients' wake-up pairs, a connection, the file).
+    EXPECT_LE(most.load() - before, 16) << "most " << most.load() << ", before " << before;
     EXPECT_TRUE(sim.Stop());
 }
 

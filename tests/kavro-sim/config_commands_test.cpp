@@ -129,17 +129,20 @@ TEST_F(TagAdministration, TheTableHolds128TagsWithUniqueNames)
 {
     ASSERT_EQ(Post(g(), "STOP();"), "ACK();");
     ASSERT_EQ(Post(g(), "ENABLETAGADMIN();"), "ACK();");
+    // The plant's own tags hold their names too.
+    EXPECT_EQ(Post(g(), "ADDTAG(NAME=LEVEL,);"), "NAK(REASON=Duplicate tag name LEVEL,);");
     ASSERT_EQ(Post(g(), "DELALLTAG();"), "ACK();");
     for (int i = 0; i < 128; ++i)
         ASSERT_EQ(Post(g(), "ADDTAG(NAME=T" + std::to_string(i) + ",TYPE=0,);"), "ACK();") << i;
     EXPECT_EQ(Post(g(), "ADDTAG(NAME=T128,TYPE=0,);"), "NAK(REASON=Tag table full: 128 tags,);");
     ASSERT_EQ(Post(g(), "DELALLTAG();"), "ACK();");
+    EXPECT_EQ(Post(g(), "ADDTAG(NAME=T5,);"), "ACK();");  // the names went with the tags
     EXPECT_EQ(Post(g(), "ADDTAG(NAME=A,);"), "ACK();");
     EXPECT_EQ(Post(g(), "ADDTAG(NAME=A,);"), "NAK(REASON=Duplicate tag name A,);");
     EXPECT_EQ(Post(g(), "ADDTAG(NAME=,);"), "NAK(REASON=Tag name missing,);");
     EXPECT_EQ(Post(g(), "ADDTAG(NAME=B,UNIT=x,);"), "NAK(REASON=Invalid value for UNIT,);");
-    EXPECT_EQ(Post(g(), "GETTAGCOUNT();"), "TAGCOUNT(COUNT=1,);");
-    EXPECT_EQ(Post(g(), "GETTAG(TAG=1,);"), "NAK(REASON=No such tag,);");
+    EXPECT_EQ(Post(g(), "GETTAGCOUNT();"), "TAGCOUNT(COUNT=2,);");
+    EXPECT_EQ(Post(g(), "GETTAG(TAG=2,);"), "NAK(REASON=No such tag,);");
 }
 
 TEST_F(TagAdministration, GetTagReportsDefaultsForKeysNeverSent)

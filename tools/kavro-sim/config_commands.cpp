@@ -137,6 +137,7 @@ std::string DelAllTag(const TPacket&, CommandContext& c)
     if (!c.gateway.TagAdmin)
         return NakReply(texts::kNoTagAdmin);
     c.gateway.Tags.clear();
+    c.gateway.TagNames.clear();
     c.gateway.Live.clear();
     c.plant.Changed();
     return AckReply();
@@ -155,9 +156,8 @@ std::string AddTag(const TPacket& request, CommandContext& c)
         return NakReply(texts::kTagNameMissing);
     if (int(g.Tags.size()) >= kMaxTags)
         return NakReply(texts::kTagTableFull);
-    for (const auto& existing : g.Tags)
-        if (existing.count("NAME") && existing.at("NAME") == name)
-            return NakReply(FormatText(texts::kDuplicateTag, name));
+    if (!g.TagNames.insert(name).second)
+        return NakReply(FormatText(texts::kDuplicateTag, name));
     g.Tags.push_back(std::move(tag));
     g.Live.resize(g.Tags.size());
     c.plant.Changed();

@@ -5,8 +5,6 @@
 #include "packet_fields.h"
 #include "sim_texts.h"
 
-#include <QPointer>
-#include <QTimer>
 
 namespace qvs::sim {
 
@@ -112,10 +110,9 @@ void GatewayWebServer::Post(HttpExchange& e, Endpoint endpoint)
     if (fault->Action == FaultAction::Unclosed)
         reply = WithoutClosingComma(reply);
     if (fault->Action == FaultAction::Delay) {
-        QPointer<HttpExchange> guard(&e);
-        QTimer::singleShot(int(fault->Number), this, [guard, reply] {
-            if (guard)
-                guard->Reply(200, kPacketType, QByteArray::fromStdString(reply));
+        HttpExchange* exchange = &e;
+        m_delays.After(int(fault->Number), exchange, [exchange, reply = QByteArray::fromStdString(reply)] {
+            exchange->Reply(200, kPacketType, reply);
         });
         return;
     }

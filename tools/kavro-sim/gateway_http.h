@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deadline_queue.h"
 #include "http_listener.h"
 #include "packet_exchange.h"
 #include "sim_services.h"
@@ -29,6 +30,7 @@ private:
     SimServices m_services;
     Gateway& m_gateway;
     HttpListener m_listener;
+    DeadlineQueue m_delays;  // replies held back by a delay fault
 };
 
 }  // namespace qvs::sim

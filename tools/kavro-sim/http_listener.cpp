@@ -1,6 +1,5 @@
 #include "http_listener.h"
 
-#include <QTimer>
 
 namespace qvs::sim {
 
@@ -113,10 +112,9 @@ void HttpListener::Accept()
         exchange->OnRequest = OnRequest;
         exchange->OnBadRequest = OnBadRequest;
         exchange->OnTruncated = OnTruncated;
-        QPointer<HttpExchange> guard(exchange);
-        QTimer::singleShot(m_limits.RequestTimeoutMs, exchange, [guard] {
-            if (guard && !guard->Dispatched())
-                guard->Abort();
+        m_timeouts.After(m_limits.RequestTimeoutMs, exchange, [exchange] {
+            if (!exchange->Dispatched())
+                exchange->Abort();
         });
         // Bytes may already be waiting.
         QMetaObject::invokeMethod(socket, "readyRead", Qt::QueuedConnection);

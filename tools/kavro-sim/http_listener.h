@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deadline_queue.h"
 #include "http_request.h"
 
 #include <QHostAddress>
@@ -75,6 +76,7 @@ private:
 
     Limits m_limits;
     QTcpServer m_server;
+    DeadlineQueue m_timeouts;  // one timer for every connection's time-out
     int m_open = 0;
 };
 

@@ -15,6 +15,10 @@ Gateway* Plant::FindByMac(const std::string& mac)
 Gateway& Plant::Add(Gateway gateway)
 {
     gateway.Live.resize(gateway.Tags.size());
+    gateway.TagNames.clear();
+    for (const KeyMap& tag : gateway.Tags)
+        if (const auto name = tag.find("NAME"); name != tag.end())
+            gateway.TagNames.insert(name->second);
     m_gateways.push_back(std::make_unique<Gateway>(std::move(gateway)));
     return *m_gateways.back();
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct Gateway {
     KeyMap Smtp;
     std::array<std::string, kRecipientSlots> Recipients;
     std::vector<KeyMap> Tags;
+    std::set<std::string, std::less<>> TagNames;  // the "NAME"s of Tags, for ADDTAG's check
     // web-site package ("userpage.kwp")
     QByteArray Site;
     // run time

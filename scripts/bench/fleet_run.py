@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The 128-gateway part of fleet_send.sh: runs `qvsctl fleet send` on WORK/one.csv (one gateway
+alone, for the ideal) and on WORK/plan.csv at --parallel 32 and 128, sampling qvsctl's
+descriptors, and prints wall time, ideal, efficiency, peak resident memory, the most
+descriptors held and qvsctl's CPU time per exchange.
+   fleet_run.py QVSCTL WORK CONTROL_PORT ROUNDS"""
+import math
+import os
+import subprocess
+import sys
+import time
+import urllib.request
+
+qvsctl, work, control, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+# The plant is on loopback: never through a proxy of the environment.
+opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
+
+def exchanges_so_far():
+    """HTTP requests the plant has journaled (it keeps the last 20000)."""
+    lines = opener.open(f"http://127.0.0.1:{control}/journal").read().splitlines()
+    return sum(1 for line in lines if b'"transport":"http"' in line)
+
+
+def run(plan, parallel):
+    """One send: wall seconds, peak resident MB, most descriptors seen, CPU seconds."""
+    start = time.perf_counter()
+    with open(os.path.join(work, "out.txt"), "wb") as out:
+        process = subprocess.Popen([qvsctl, "fleet", "send", plan, "--parallel", str(parallel)], stdout=out)
+    fd_dir = f"/proc/{process.pid}/fd"
+    most_fds = 0
+    while process.poll() is None:
+        try:
+            most_fds = max(most_fds, len(os.listdir(fd_dir)))
+        except OSError:
+            pass
+        time.sleep(0.002)
+    wall = time.perf_counter() - start
+    # poll() reaped it; its usage is in the children's totals.
+    return wall, process.returncode, most_fds
+
+
+def best_of(plan, parallel):
+    best = None
+    for _ in range(rounds):
+        before = os.times()
+        wall, code, fds = run(plan, parallel)
+        after = os.times()
+        if code != 0:
+            sys.stdout.write(open(os.path.join(work, "out.txt")).read())
+            sys.exit(f"fleet send --parallel {parallel} failed ({code})")
+        cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
+        if best is None or wall < best[0]:
+            best = (wall, fds, cpu)
+    return best
+
+
+def peak_rss_mb(plan, parallel):
+    """Peak resident memory of one more run, from /usr/bin/time's count (KB)."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", qvsctl, "fleet", "send", plan, "--parallel", str(parallel)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    return int(result.stderr.strip().splitlines()[-1]) / 1024
+
+
+counted = exchanges_so_far()
+alone, _, alone_cpu = best_of(os.path.join(work, "one.csv"), 1)
+per_gateway = (exchanges_so_far() - counted) // rounds
+print(f"128 gateways x 128 tags, every reply 15 ms late: one gateway alone {alone:.2f} s "
+      f"({per_gateway} exchanges, qvsctl CPU {alone_cpu / per_gateway * 1e6:.0f} us per exchange), "
+      f"best of {rounds} rounds")
+gateways = sum(1 for _ in open(os.path.join(work, "plan.csv"))) - 1
+for parallel in (32, 128):
+    wall, fds, cpu = best_of(os.path.join(work, "plan.csv"), parallel)
+    rss = peak_rss_mb(os.path.join(work, "plan.csv"), parallel)
+    ideal = math.ceil(gateways / parallel) * alone
+    per_exchange = cpu / (per_gateway * gateways) * 1e6
+    print(f"  --parallel {parallel:3}: {wall:.2f} s, ideal {ideal:.2f} s, efficiency {100 * ideal / wall:.0f} %; "
+          f"qvsctl peak {rss:.0f} MB resident, at most {fds} descriptors, "
+          f"CPU {cpu:.2f} s = {per_exchange:.0f} us per exchange")
+print("  " + open(os.path.join(work, "out.txt")).read().splitlines()[-1])

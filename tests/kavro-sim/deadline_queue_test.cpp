@@ -1,0 +1,56 @@
+#include "deadline_queue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvs::sim {
+namespace {
+
+// Runs the event loop until nothing is pending in `queue`, for at most `ms`.
+void RunUntilEmpty(const DeadlineQueue& queue, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (queue.Pending() > 0 && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+TEST(DeadlineQueue, CallsRunInDueOrderAndOnlyWhileTheirContextLives)
+{
+    int argc = 1;
+    char name[] = "deadline_queue_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    DeadlineQueue queue;
+    QObject context;
+    auto gone = std::make_unique<QObject>();
+    std::vector<std::string> ran;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstAt = -1;
+    queue.After(800, &context, [&] { ran.push_back("late"); });
+    // Queued after a later one, an earlier call still runs at its own time.
+    queue.After(30, &context, [&] { ran.push_back("soon 1"); });
+    queue.After(30, gone.get(), [&] { ran.push_back("gone"); });
+    queue.After(30, &context, [&] { ran.push_back("soon 2"); });
+    queue.After(0, &context, [&] {
+        firstAt = clock.elapsed();
+        ran.push_back("now");
+        queue.After(0, &context, [&] { ran.push_back("queued while running"); });
+    });
+    gone.reset();
+    RunUntilEmpty(queue, 5000);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "queued while running", "soon 1", "soon 2", "late"}));
+    EXPECT_GE(firstAt, 0);
+    EXPECT_LT(firstAt, 400) << "the first call waited for the later one";
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace qvs::sim
