@@ -39,30 +39,12 @@ struct TDF1TagTraits {
 using TDF1TagEditor = TChoiceTagEditor<TDF1TagTraits>;
 using TDF1TagBuild = TChoiceTagBuild<TDF1TagConfig>;
 
-inline TDF1TagEditor DF1TagEditorForAdd() { return alarm_choice::EditorForAdd<TDF1TagTraits>(); }
-inline TDF1TagEditor DF1TagEditorForEdit(const TDF1TagConfig& tag,
-                                                   char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::EditorForEdit<TDF1TagTraits>(tag, separator);
-}
-inline void ApplyDF1TagChange(TDF1TagEditor& editor, AlarmChoiceControl control)
-{
-    alarm_choice::ApplyChange(editor, control);
-}
-inline std::optional<TTagEditorFailure> ValidateDF1Tag(const TDF1TagFields& fields,
-                                                            char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::Validate<TDF1TagTraits>(fields, separator);
-}
-inline TDF1TagBuild BuildDF1TagRecord(const TDF1TagFields& fields,
-                                                char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::BuildRecord<TDF1TagTraits>(fields, separator);
-}
-inline std::optional<TTagEditorFailure> DF1TagRefusal(const TDF1TagConfig& tag,
-                                                           char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::Refusal<TDF1TagTraits>(tag, separator);
-}
+// The flavour's names for the shared editor (numbers are read and shown with the separator given).
+inline constexpr auto& DF1TagEditorForAdd = alarm_choice::EditorForAdd<TDF1TagTraits>;
+inline constexpr auto& DF1TagEditorForEdit = alarm_choice::EditorForEdit<TDF1TagTraits>;
+inline constexpr auto& ApplyDF1TagChange = alarm_choice::ApplyChange<TDF1TagTraits>;
+inline constexpr auto& ValidateDF1Tag = alarm_choice::Validate<TDF1TagTraits>;
+inline constexpr auto& BuildDF1TagRecord = alarm_choice::BuildRecord<TDF1TagTraits>;
+inline constexpr auto& DF1TagRefusal = alarm_choice::Refusal<TDF1TagTraits>;
 
 }  // namespace qvs

@@ -39,30 +39,12 @@ struct THostlinkTagTraits {
 using THostlinkTagEditor = TChoiceTagEditor<THostlinkTagTraits>;
 using THostlinkTagBuild = TChoiceTagBuild<THostlinkTagConfig>;
 
-inline THostlinkTagEditor HostlinkTagEditorForAdd() { return alarm_choice::EditorForAdd<THostlinkTagTraits>(); }
-inline THostlinkTagEditor HostlinkTagEditorForEdit(const THostlinkTagConfig& tag,
-                                                   char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::EditorForEdit<THostlinkTagTraits>(tag, separator);
-}
-inline void ApplyHostlinkTagChange(THostlinkTagEditor& editor, AlarmChoiceControl control)
-{
-    alarm_choice::ApplyChange(editor, control);
-}
-inline std::optional<TTagEditorFailure> ValidateHostlinkTag(const THostlinkTagFields& fields,
-                                                            char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::Validate<THostlinkTagTraits>(fields, separator);
-}
-inline THostlinkTagBuild BuildHostlinkTagRecord(const THostlinkTagFields& fields,
-                                                char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::BuildRecord<THostlinkTagTraits>(fields, separator);
-}
-inline std::optional<TTagEditorFailure> HostlinkTagRefusal(const THostlinkTagConfig& tag,
-                                                           char separator = SystemDecimalSeparator())
-{
-    return alarm_choice::Refusal<THostlinkTagTraits>(tag, separator);
-}
+// The flavour's names for the shared editor (numbers are read and shown with the separator given).
+inline constexpr auto& HostlinkTagEditorForAdd = alarm_choice::EditorForAdd<THostlinkTagTraits>;
+inline constexpr auto& HostlinkTagEditorForEdit = alarm_choice::EditorForEdit<THostlinkTagTraits>;
+inline constexpr auto& ApplyHostlinkTagChange = alarm_choice::ApplyChange<THostlinkTagTraits>;
+inline constexpr auto& ValidateHostlinkTag = alarm_choice::Validate<THostlinkTagTraits>;
+inline constexpr auto& BuildHostlinkTagRecord = alarm_choice::BuildRecord<THostlinkTagTraits>;
+inline constexpr auto& HostlinkTagRefusal = alarm_choice::Refusal<THostlinkTagTraits>;
 
 }  // namespace qvs

@@ -65,7 +65,7 @@ struct ModbusFlavour {
 };
 
 // Hostlink and DF1 differ only in their address part and list positions.
-template <class Traits, auto ForAdd, auto ApplyChange, auto ValidateTag>
+template <class Traits, auto ApplyChange, auto ValidateTag>
 struct ChoiceFlavour {
     using Editor = TChoiceTagEditor<Traits>;
     static void SetType(Editor& e, Type type)
@@ -104,8 +104,7 @@ struct ChoiceFlavour {
     static std::optional<TTagEditorFailure> Validate(const Editor& e) { return ValidateTag(e.Fields, '.'); }
 };
 
-struct HostlinkFlavour : ChoiceFlavour<THostlinkTagTraits, HostlinkTagEditorForAdd, ApplyHostlinkTagChange,
-                                       ValidateHostlinkTag> {
+struct HostlinkFlavour : ChoiceFlavour<THostlinkTagTraits, ApplyHostlinkTagChange, ValidateHostlinkTag> {
     static Editor Entry()
     {
         Editor e = HostlinkTagEditorForAdd();
@@ -117,7 +116,7 @@ struct HostlinkFlavour : ChoiceFlavour<THostlinkTagTraits, HostlinkTagEditorForA
     }
 };
 
-struct DF1Flavour : ChoiceFlavour<TDF1TagTraits, DF1TagEditorForAdd, ApplyDF1TagChange, ValidateDF1Tag> {
+struct DF1Flavour : ChoiceFlavour<TDF1TagTraits, ApplyDF1TagChange, ValidateDF1Tag> {
     static Editor Entry()
     {
         Editor e = DF1TagEditorForAdd();
