@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tag_editor_rules.h"
+#include "choice_tag_editor_rules.h"
 
 #include <optional>
 #include <string>
 
 // The DF1 tag editor without its window (TfrmDF1Tags): its address part (file type, file number,
-// word number) over the fields, rules and checks shared with the Hostlink editor.
+// word number) over the editor shared with Hostlink (choice_tag_editor_rules.h).
 namespace qvs {
 
 struct TDF1TagFields : TAlarmChoiceFields {
@@ -25,35 +25,26 @@ struct TDF1TagEnables : TAlarmChoiceEnables {
     bool operator==(const TDF1TagEnables&) const = default;
 };
 
-struct TDF1TagEditor {
-    TDF1TagFields Fields;
-    TDF1TagEnables Enabled;
-
-    bool operator==(const TDF1TagEditor&) const = default;
+struct TDF1TagTraits {
+    using Fields = TDF1TagFields;
+    using Enables = TDF1TagEnables;
+    using Tag = TDF1TagConfig;
+    static void EnableAddress(Enables& en, bool serial);
+    static void ShowAddress(const Tag& tag, Fields& f);
+    static std::optional<TTagEditorFailure> AddressChecks(const Fields& f);
+    static void ReadAddress(const Fields& f, TEntryReader& reader, Tag& tag);
+    static void NonSerialAddress(const Fields& f, Tag& tag);
 };
 
-// The cleared entry of add mode, with its rules applied.
-TDF1TagEditor DF1TagEditorForAdd();
-// The entry of edit mode, filled from the record.
-TDF1TagEditor DF1TagEditorForEdit(const TDF1TagConfig& tag, char separator = SystemDecimalSeparator());
-// Runs the rule of the control the user changed; the fields already hold the new value.
-void ApplyDF1TagChange(TDF1TagEditor& editor, AlarmChoiceControl control);
+using TDF1TagEditor = TChoiceTagEditor<TDF1TagTraits>;
+using TDF1TagBuild = TChoiceTagBuild<TDF1TagConfig>;
 
-// The checks of OK, in their order: the first failure.
-std::optional<TTagEditorFailure> ValidateDF1Tag(const TDF1TagFields& fields,
-                                                     char separator = SystemDecimalSeparator());
-
-struct TDF1TagBuild {
-    std::optional<TDF1TagConfig> Tag;
-    // A text the checks do not look at (limits and factors of an analog input) did not convert.
-    std::optional<TTagEditorFailure> Failure;
-};
-
-// The record of a validated entry.
-TDF1TagBuild BuildDF1TagRecord(const TDF1TagFields& fields, char separator = SystemDecimalSeparator());
-
-// What the editor would refuse if the record were opened in it and OK pressed unchanged.
-std::optional<TTagEditorFailure> DF1TagRefusal(const TDF1TagConfig& tag,
-                                                    char separator = SystemDecimalSeparator());
+// The flavour's names for the shared editor (numbers are read and shown with the separator given).
+inline constexpr auto& DF1TagEditorForAdd = alarm_choice::EditorForAdd<TDF1TagTraits>;
+inline constexpr auto& DF1TagEditorForEdit = alarm_choice::EditorForEdit<TDF1TagTraits>;
+inline constexpr auto& ApplyDF1TagChange = alarm_choice::ApplyChange<TDF1TagTraits>;
+inline constexpr auto& ValidateDF1Tag = alarm_choice::Validate<TDF1TagTraits>;
+inline constexpr auto& BuildDF1TagRecord = alarm_choice::BuildRecord<TDF1TagTraits>;
+inline constexpr auto& DF1TagRefusal = alarm_choice::Refusal<TDF1TagTraits>;
 
 }  // namespace qvs

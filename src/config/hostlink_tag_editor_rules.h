@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tag_editor_rules.h"
+#include "choice_tag_editor_rules.h"
 
 #include <optional>
 #include <string>
 
 // The Hostlink tag editor without its window (TfrmHostlinkTags): its address part (unit, memory
-// area, word address) over the fields, rules and checks shared with the DF1 editor.
+// area, word address) over the editor shared with DF1 (choice_tag_editor_rules.h).
 namespace qvs {
 
 struct THostlinkTagFields : TAlarmChoiceFields {
@@ -25,35 +25,26 @@ struct THostlinkTagEnables : TAlarmChoiceEnables {
     bool operator==(const THostlinkTagEnables&) const = default;
 };
 
-struct THostlinkTagEditor {
-    THostlinkTagFields Fields;
-    THostlinkTagEnables Enabled;
-
-    bool operator==(const THostlinkTagEditor&) const = default;
+struct THostlinkTagTraits {
+    using Fields = THostlinkTagFields;
+    using Enables = THostlinkTagEnables;
+    using Tag = THostlinkTagConfig;
+    static void EnableAddress(Enables& en, bool serial);
+    static void ShowAddress(const Tag& tag, Fields& f);
+    static std::optional<TTagEditorFailure> AddressChecks(const Fields& f);
+    static void ReadAddress(const Fields& f, TEntryReader& reader, Tag& tag);
+    static void NonSerialAddress(const Fields&, Tag&) {}
 };
 
-// The cleared entry of add mode, with its rules applied.
-THostlinkTagEditor HostlinkTagEditorForAdd();
-// The entry of edit mode, filled from the record.
-THostlinkTagEditor HostlinkTagEditorForEdit(const THostlinkTagConfig& tag, char separator = SystemDecimalSeparator());
-// Runs the rule of the control the user changed; the fields already hold the new value.
-void ApplyHostlinkTagChange(THostlinkTagEditor& editor, AlarmChoiceControl control);
+using THostlinkTagEditor = TChoiceTagEditor<THostlinkTagTraits>;
+using THostlinkTagBuild = TChoiceTagBuild<THostlinkTagConfig>;
 
-// The checks of OK, in their order: the first failure.
-std::optional<TTagEditorFailure> ValidateHostlinkTag(const THostlinkTagFields& fields,
-                                                     char separator = SystemDecimalSeparator());
-
-struct THostlinkTagBuild {
-    std::optional<THostlinkTagConfig> Tag;
-    // A text the checks do not look at (limits and factors of an analog input) did not convert.
-    std::optional<TTagEditorFailure> Failure;
-};
-
-// The record of a validated entry.
-THostlinkTagBuild BuildHostlinkTagRecord(const THostlinkTagFields& fields, char separator = SystemDecimalSeparator());
-
-// What the editor would refuse if the record were opened in it and OK pressed unchanged.
-std::optional<TTagEditorFailure> HostlinkTagRefusal(const THostlinkTagConfig& tag,
-                                                    char separator = SystemDecimalSeparator());
+// The flavour's names for the shared editor (numbers are read and shown with the separator given).
+inline constexpr auto& HostlinkTagEditorForAdd = alarm_choice::EditorForAdd<THostlinkTagTraits>;
+inline constexpr auto& HostlinkTagEditorForEdit = alarm_choice::EditorForEdit<THostlinkTagTraits>;
+inline constexpr auto& ApplyHostlinkTagChange = alarm_choice::ApplyChange<THostlinkTagTraits>;
+inline constexpr auto& ValidateHostlinkTag = alarm_choice::Validate<THostlinkTagTraits>;
+inline constexpr auto& BuildHostlinkTagRecord = alarm_choice::BuildRecord<THostlinkTagTraits>;
+inline constexpr auto& HostlinkTagRefusal = alarm_choice::Refusal<THostlinkTagTraits>;
 
 }  // namespace qvs

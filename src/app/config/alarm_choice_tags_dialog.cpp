@@ -180,7 +180,8 @@ void TAlarmChoiceTagsDialog::ConnectControls()
     text(m_highestAlarm, &TAlarmChoiceFields::HighestAlarm);
     text(m_scalePage.FactorA, &TAlarmChoiceFields::FactorA);
     text(m_scalePage.FactorB, &TAlarmChoiceFields::FactorB);
-    // Tag names are upper case, however they are typed.
+    // Tag names are upper case, however they are typed or stored: a name shown from a record
+    // (edit mode) is kept as shown, so that OK stores and checks what the user sees.
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         const QString upper = value.toUpper();
         if (upper != value) {
@@ -189,7 +190,7 @@ void TAlarmChoiceTagsDialog::ConnectControls()
             m_name->setCursorPosition(cursor);
             return;
         }
-        if (!m_showing) Fields().Name = Std(value);
+        Fields().Name = Std(value);
     });
     connect(m_internal, &QPushButton::clicked, this, &TAlarmChoiceTagsDialog::InternalClicked);
 }

@@ -61,15 +61,15 @@ const char* TfrmDF1Tags::BitPositionText() const { return ce::kDF1BitPosition; }
 
 void TfrmDF1Tags::Reset()
 {
-    m_editor = EditMode || AddFromTagConfig ? DF1TagEditorForEdit(TagConfig) : DF1TagEditorForAdd();
+    m_editor = EditMode || AddFromTagConfig ? DF1TagEditorForEdit(TagConfig, SystemDecimalSeparator()) : DF1TagEditorForAdd();
 }
 
 const char* TfrmDF1Tags::Caption() const { return EditMode ? texts::kEditDF1Tag : texts::kAddDF1Tag; }
 
 std::optional<TTagEditorFailure> TfrmDF1Tags::Accept()
 {
-    if (auto failure = ValidateDF1Tag(m_editor.Fields)) return failure;
-    TDF1TagBuild build = BuildDF1TagRecord(m_editor.Fields);
+    if (auto failure = ValidateDF1Tag(m_editor.Fields, SystemDecimalSeparator())) return failure;
+    TDF1TagBuild build = BuildDF1TagRecord(m_editor.Fields, SystemDecimalSeparator());
     if (build.Failure) return build.Failure;
     TagConfig = *build.Tag;
     return std::nullopt;

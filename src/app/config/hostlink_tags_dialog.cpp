@@ -62,15 +62,15 @@ const char* TfrmHostlinkTags::BitPositionText() const { return t::kBitPosition; 
 
 void TfrmHostlinkTags::Reset()
 {
-    m_editor = EditMode || AddFromTagConfig ? HostlinkTagEditorForEdit(TagConfig) : HostlinkTagEditorForAdd();
+    m_editor = EditMode || AddFromTagConfig ? HostlinkTagEditorForEdit(TagConfig, SystemDecimalSeparator()) : HostlinkTagEditorForAdd();
 }
 
 const char* TfrmHostlinkTags::Caption() const { return EditMode ? texts::kEditHostlinkTag : texts::kAddHostlinkTag; }
 
 std::optional<TTagEditorFailure> TfrmHostlinkTags::Accept()
 {
-    if (auto failure = ValidateHostlinkTag(m_editor.Fields)) return failure;
-    THostlinkTagBuild build = BuildHostlinkTagRecord(m_editor.Fields);
+    if (auto failure = ValidateHostlinkTag(m_editor.Fields, SystemDecimalSeparator())) return failure;
+    THostlinkTagBuild build = BuildHostlinkTagRecord(m_editor.Fields, SystemDecimalSeparator());
     if (build.Failure) return build.Failure;
     TagConfig = *build.Tag;
     return std::nullopt;

@@ -205,7 +205,8 @@ void TfrmModbusTags::ConnectControls()
     connect(m_address, &QLineEdit::textChanged, this, [this] {
         if (!m_showing) m_editor.Fields.Address = Std(AddressValue());
     });
-    // Tag names are upper case, however they are typed.
+    // Tag names are upper case, however they are typed or stored: a name shown from a record
+    // (edit mode) is kept as shown, so that OK stores and checks what the user sees.
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         const QString upper = value.toUpper();
         if (upper != value) {
@@ -214,7 +215,7 @@ void TfrmModbusTags::ConnectControls()
             m_name->setCursorPosition(cursor);
             return;
         }
-        if (!m_showing) m_editor.Fields.Name = Std(value);
+        m_editor.Fields.Name = Std(value);
     });
     (void)f;
 
