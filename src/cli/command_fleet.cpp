@@ -11,6 +11,7 @@
 #include "config_texts.h"
 #include "device_list_model.h"
 #include "gateway_check.h"
+#include "kavro_site.h"
 #include "locator_options.h"
 #include "send_preparation.h"
 #include "tag_csv.h"
@@ -23,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <functional>
@@ -282,10 +282,8 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
         if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); }))
             return done(kExitRefused);
         const QString sitePath = folder.absoluteFilePath(QString::fromStdString(device.MAC).replace(':', '-') + ".kwp");
-        QSaveFile save(sitePath);
-        if (!save.open(QIODevice::WriteOnly) ||
-            save.write(package.data(), static_cast<qint64>(package.size())) < 0 || !save.commit()) {
-            err << sitePath << ": " << save.errorString() << "\n";
+        if (const TSiteResult saved = SaveSiteBytes(sitePath.toStdString(), package); !saved) {
+            err << QString::fromStdString(saved.Error) << "\n";
             return done(kExitRefused);
         }
         written += ", " + sitePath;

@@ -12,7 +12,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QSaveFile>
 
 #include <memory>
 #include <optional>
@@ -138,15 +137,12 @@ int RunExportTags(const QStringList& arguments, QTextStream& out, QTextStream& e
     TTagCsvFormat format;
     format.Separator = parser.isSet("semicolon") ? ';' : ',';
     format.ByteOrderMark = parser.isSet("output");
-    const std::string csv = TagsCsvText(*content, format);
     if (!parser.isSet("output")) {
-        out << QString::fromStdString(csv);
+        out << QString::fromStdString(TagsCsvText(*content, format));
         return kExitOk;
     }
-    QSaveFile file(parser.value("output"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
-        !file.commit()) {
-        err << Shown(FormatText(texts::kCannotCreateFile, parser.value("output").toStdString())) << "\n";
+    if (const IniSaveResult saved = SaveTagsCsv(*content, parser.value("output").toStdString(), format); !saved) {
+        err << Shown(saved.Error) << "\n";
         return kExitRefused;
     }
     out << "Exported " << content->GetTagCount() << " tags to " << parser.value("output") << ".\n";

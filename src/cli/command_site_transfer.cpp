@@ -18,7 +18,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <future>
@@ -247,10 +246,8 @@ int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         CheckAndTransfer(*target, exchange, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); });
     if (code != kExitOk)
         return code;
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(package.data(), static_cast<qint64>(package.size())) < 0
-        || !save.commit()) {
-        err << path << ": " << save.errorString() << "\n";
+    if (const TSiteResult saved = SaveSiteBytes(path.toStdString(), package); !saved) {
+        err << CliLine(saved.Error);
         return kExitRefused;
     }
     out << CliLine(FormatText(texts::kSiteWrittenBytes, {path.toStdString(), std::to_string(package.size())}));

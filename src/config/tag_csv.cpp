@@ -328,6 +328,13 @@ std::string TagsCsvText(const TConfigContent& content, TTagCsvFormat format)
     return text;
 }
 
+IniSaveResult SaveTagsCsv(const TConfigContent& content, const std::string& path, TTagCsvFormat format,
+                          const FileWriteFunction& write)
+{
+    if (WriteFileAtomically(path, TagsCsvText(content, format), FileAccess::Default, write)) return {};
+    return {false, FormatText(texts::kCannotCreateFile, path)};
+}
+
 std::vector<TCsvRefusal> ImportTagsCsv(TConfigContent& content, std::string_view csvText, TagImportMode mode)
 {
     const TCsvText csv = ReadCsv(csvText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config_content.h"
+#include "file_bytes.h"
+#include "ini_store.h"
 
 #include <string>
 #include <string_view>
@@ -49,6 +51,9 @@ struct TTagCsvFormat {
     bool ByteOrderMark = true;
 };
 std::string TagsCsvText(const TConfigContent& content, TTagCsvFormat format = {});
+// Writes TagsCsvText to `path` as every save does: a failure leaves the old file as it was.
+IniSaveResult SaveTagsCsv(const TConfigContent& content, const std::string& path, TTagCsvFormat format = {},
+                          const FileWriteFunction& write = {});
 
 enum class TagImportMode { Replace, Append };
 

@@ -285,8 +285,13 @@ std::string TKavroSite::Bytes() const
 
 TSiteResult TKavroSite::SaveToFile(const FileWriteFunction& write) const
 {
-    if (!WriteFileAtomically(m_fileName, Bytes(), FileAccess::Default, write))
-        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, m_fileName));
+    return SaveSiteBytes(m_fileName, Bytes(), write);
+}
+
+TSiteResult SaveSiteBytes(const std::string& path, std::string_view bytes, const FileWriteFunction& write)
+{
+    if (!WriteFileAtomically(path, bytes, FileAccess::Default, write))
+        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, path));
     return {};
 }
 

@@ -120,6 +120,10 @@ private:
     std::size_t m_damagedDataStart = kHeaderSize;  // where its data area starts in m_damagedBytes
 };
 
+// Writes package bytes (a package received from a gateway is kept as it came, damaged or not)
+// to `path` so that a failure leaves the old file as it was.
+TSiteResult SaveSiteBytes(const std::string& path, std::string_view bytes, const FileWriteFunction& write = {});
+
 // The structure check of a package: nothing when `bytes` follow the layout (and so also pass
 // IsSiteBytes), else the reason.
 std::optional<std::string> SiteDamage(std::string_view bytes);

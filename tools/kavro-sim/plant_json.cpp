@@ -1,12 +1,12 @@
 #include "plant_json.h"
 
+#include "file_bytes.h"
 #include "kwp_package.h"
 #include "qprot_packet.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <set>
 
@@ -201,17 +201,10 @@ std::optional<std::vector<Gateway>> LoadPlantFile(const QString& path, QString* 
 
 bool SavePlantFile(const Plant& plant, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(PlantToJson(plant)).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray json = QJsonDocument(PlantToJson(plant)).toJson(QJsonDocument::Indented);
+    if (WriteFileAtomically(path.toStdString(), json.toStdString())) return true;
+    *error = "cannot write " + path;
+    return false;
 }
 
 }  // namespace qvs::sim

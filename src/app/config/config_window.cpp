@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QSaveFile>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -600,11 +599,8 @@ void TMDIConfig::ExportTagsCsv()
 {
     const QString path = Prompts().SaveFileName(Text(d::kCsvFilter), Text(d::kCsvExtension), QString());
     if (path.isEmpty()) return;
-    const std::string csv = TagsCsvText(*m_content);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
-        !file.commit())
-        Prompts().Error(Text(FormatText(texts::kCannotCreateFile, Std(path))));
+    if (const IniSaveResult saved = SaveTagsCsv(*m_content, Std(path)); !saved)
+        Prompts().Error(Text(saved.Error));
 }
 
 void TMDIConfig::ImportTagsCsv()
