@@ -165,6 +165,25 @@ void TConfigContent::SetSaved(bool saved)
     if (m_listener) m_listener(ContentChange::SavedState);
 }
 
+TConfigValue TConfigContent::Value() const
+{
+    return TConfigValue{m_serial, m_email, m_recipients, m_rows, m_selectedRecipient, m_selectedTag};
+}
+
+void TConfigContent::SetValue(const TConfigValue& value)
+{
+    const auto within = [](int index, std::size_t count) {
+        return index >= 0 && index < static_cast<int>(count) ? index : -1;
+    };
+    m_serial = value.SerialPort;
+    m_email = value.Email;
+    m_recipients = value.Recipients;
+    m_selectedRecipient = within(value.SelectedRecipient, m_recipients.size());
+    m_rows = value.Rows;
+    m_selectedTag = within(value.SelectedTag, m_rows.size());
+    NotifyAll();
+}
+
 void TConfigContent::NotifyAll()
 {
     if (!m_listener) return;

@@ -76,6 +76,25 @@ struct TEmailContent {
     bool operator==(const TEmailContent&) const = default;
 };
 
+// Everything the user edits in a configuration document, as one value, with the selections of its
+// two lists: undo and redo put a whole value back.
+struct TConfigValue {
+    TSerialPortContent SerialPort;
+    TEmailContent Email;
+    std::vector<std::string> Recipients;
+    std::vector<TTagRow> Rows;
+    int SelectedRecipient = -1;
+    int SelectedTag = -1;
+
+    bool operator==(const TConfigValue&) const = default;
+    // Equal apart from the selections: a selection is no change.
+    bool SameContent(const TConfigValue& other) const
+    {
+        return SerialPort == other.SerialPort && Email == other.Email && Recipients == other.Recipients &&
+               Rows == other.Rows;
+    }
+};
+
 namespace content {
 inline constexpr int kScanTimeLowest = 0, kScanTimeHighest = 10000, kScanTimePageStep = 50;
 inline constexpr int kMessageTimeoutLowest = 10, kMessageTimeoutHighest = 2000;
@@ -129,6 +148,10 @@ public:
     bool HasFile() const { return m_hasFile; }
     bool Loaded() const { return m_loaded; }
     void SetSaved(bool saved);
+    // What the user edits, whole; SetValue puts one back (a selection outside its list becomes
+    // none) and leaves the saved state to the caller, who knows whether it is the saved value.
+    TConfigValue Value() const;
+    void SetValue(const TConfigValue& value);
     const std::vector<std::string>& ReadWarnings() const { return m_readWarnings; }
     const IniStore& Store() const { return m_store; }
     // Saves go through this writer (tests make it fail); empty for the normal one.

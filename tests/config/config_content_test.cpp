@@ -49,6 +49,48 @@ TEST(ContentState, NewDocumentsAreSavedAndChangesMakeThemUnsaved)
     EXPECT_EQ(NewDocument(ConfigFlavour::DF1)->Caption(), "Kavro DF1 Configuration - Config1");
 }
 
+// A value taken and put back whole, as undo does: every part returns, each part's listener hears
+// of it, the saved state is left alone, and a selection outside its list becomes none.
+TEST(ContentState, AValuePutBackRestoresEveryPartButTheSavedState)
+{
+    auto document = NewDocument(ConfigFlavour::Modbus);
+    auto& modbus = static_cast<TModbusConfigContent&>(*document);
+    const TConfigValue empty = document->Value();
+    document->SetBaudRate(4);
+    document->SetServer("smtp.plant");
+    document->AddRecipient("ops@example.com");
+    document->SelectRecipient(0);
+    TModbusTagConfig tag;
+    tag.Name = "LEVEL";
+    modbus.AddTagToList(tag);
+    document->SelectTag(0);
+    const TConfigValue filled = document->Value();
+    EXPECT_FALSE(filled.SameContent(empty));
+    TConfigValue reselected = filled;
+    reselected.SelectedTag = -1;
+    EXPECT_TRUE(filled.SameContent(reselected));
+    EXPECT_NE(filled, reselected);
+
+    std::vector<ContentChange> changes;
+    document->SetChangeListener([&](ContentChange change) { changes.push_back(change); });
+    document->SetValue(empty);
+    EXPECT_EQ(document->Value(), empty);
+    EXPECT_FALSE(document->Saved());
+    EXPECT_EQ(changes, (std::vector<ContentChange>{ContentChange::SerialPort, ContentChange::EMail,
+                                                   ContentChange::Recipients, ContentChange::Tags}));
+    document->SetSaved(true);
+    document->SetValue(filled);
+    EXPECT_EQ(document->Value(), filled);
+    EXPECT_TRUE(document->Saved());
+
+    TConfigValue outside = filled;
+    outside.SelectedRecipient = 1;
+    outside.SelectedTag = 5;
+    document->SetValue(outside);
+    EXPECT_EQ(document->SelectedRecipient(), -1);
+    EXPECT_EQ(document->SelectedTag(), -1);
+}
+
 TEST(ContentSerial, SlidersClampAndLabelsFollow)
 {
     auto document = NewDocument(ConfigFlavour::Modbus);
