@@ -66,7 +66,7 @@ counted = exchanges_so_far()
 alone, _, alone_cpu = best_of(os.path.join(work, "one.csv"), 1)
 per_gateway = (exchanges_so_far() - counted) // rounds
 print(f"128 gateways x 128 tags, every reply 15 ms late: one gateway alone {alone:.2f} s "
-      f"({per_gateway} exchanges, qvsctl CPU {alone_cpu / per_gateway * 1e6:.0f} us per exchange), "
+      f"({per_gateway} exchanges, qvsctl CPU {alone_cpu / per_gateway * 1e6:.0f} us per exchange with its start-up), "
       f"best of {rounds} rounds")
 gateways = sum(1 for _ in open(os.path.join(work, "plan.csv"))) - 1
 for parallel in (32, 128):

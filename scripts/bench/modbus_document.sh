@@ -17,7 +17,7 @@ trap 'rm -rf "$dir"' EXIT
 includes=()
 for d in src/*/; do includes+=("-I$d"); done
 libs=("$build/src/app/libqvs_app.a" "$build/src/app/libqvs_app_transfer.a")
-for l in transfer config options protocol; do libs+=("$build/src/$l/libqvs_$l.a"); done
+for l in monitor transfer site config options protocol; do libs+=("$build/src/$l/libqvs_$l.a"); done
 # shellcheck disable=SC2046
 c++ -O2 -std=c++20 -fPIC "${includes[@]}" scripts/bench/modbus_document_bench.cpp "${libs[@]}" \
   $(pkg-config --cflags --libs Qt6Widgets Qt6Network Qt6Gui Qt6Core libcurl) -o "$dir/bench"
