@@ -106,6 +106,8 @@ TChoiceTagBuild<typename Traits::Tag> BuildRecord(const typename Traits::Fields&
     constexpr TagEditorPage kConfiguration = TagEditorPage::Configuration;
     TChoiceTagBuild<typename Traits::Tag> build;
     typename Traits::Tag tag;
+    tag.Name = f.Name;
+    tag.Source = static_cast<uint8_t>(f.Source);
     TEntryReader reader(separator);
     try {
         switch (f.Source) {

@@ -1,32 +1,24 @@
 #pragma once
 
-#include "config_content.h"
-
-#include <string_view>
+#include "flavour_config_content.h"
 
 namespace qvs {
 
+// The DF1 serial settings: parity codes, data bits and error detection on top of the shared ones.
+struct TDF1ContentTraits {
+    using Tag = TDF1TagConfig;
+    using Config = TDF1KavroConfig;
+    static const TFlavourRules& Rules() { return kDF1Rules; }
+    static TTagRow Row(const Tag& tag, char separator) { return DF1TagRow(tag, separator); }
+    static Tag Parse(const TTagRow& row, char separator) { return ParseDF1TagRow(row, separator); }
+    static void GatherSerial(const TSerialPortContent& serial, Config& config);
+    static void ApplySerial(const Config& config, TConfigContent& content);
+};
+
 // The content of a DF1 configuration document (TMDIDF1Config without its window).
-class TDF1ConfigContent : public TConfigContent {
+class TDF1ConfigContent : public TFlavourConfigContent<TDF1ContentTraits> {
 public:
-    explicit TDF1ConfigContent(char separator = SystemDecimalSeparator());
-
-    // Appends a row made from the record; neither the count nor the name is checked.
-    void AddTagToList(const TDF1TagConfig& tag);
-    // Rewrites the selected row from the record; nothing without a selection.
-    void ReplaceSelectedTag(const TDF1TagConfig& tag);
-    // Parses the row at `position` into `tag`. False, with `tag` untouched, for a position
-    // outside the list; throws IntegerConversionError or FloatConversionError for a number cell
-    // that does not convert.
-    bool GetTagFromList(int position, TDF1TagConfig& tag) const;
-
-    // The whole configuration. Throws the conversion errors above for a row or a number field
-    // that does not convert (run Validate or ValidateForSend first).
-    // Only five recipients fit the record; a document holding a sixth one (from a file) is
-    // refused by ValidateForSend, which every send runs first.
-    TDF1KavroConfig GetAllConfig() const;
-    // Fills the document from a record; every change counts as a change.
-    void SetAllConfig(const TDF1KavroConfig& config);
+    using TFlavourConfigContent::TFlavourConfigContent;
 };
 
 }  // namespace qvs

@@ -1,32 +1,23 @@
 #pragma once
 
-#include "config_content.h"
-
-#include <string_view>
+#include "flavour_config_content.h"
 
 namespace qvs {
 
+struct THostlinkContentTraits {
+    using Tag = THostlinkTagConfig;
+    using Config = THostlinkKavroConfig;
+    static const TFlavourRules& Rules() { return kHostlinkRules; }
+    static TTagRow Row(const Tag& tag, char separator) { return HostlinkTagRow(tag, separator); }
+    static Tag Parse(const TTagRow& row, char separator) { return ParseHostlinkTagRow(row, separator); }
+    static void GatherSerial(const TSerialPortContent& serial, Config& config);
+    static void ApplySerial(const Config& config, TConfigContent& content);
+};
+
 // The content of a Hostlink configuration document (TMDIHostlinkConfig without its window).
-class THostlinkConfigContent : public TConfigContent {
+class THostlinkConfigContent : public TFlavourConfigContent<THostlinkContentTraits> {
 public:
-    explicit THostlinkConfigContent(char separator = SystemDecimalSeparator());
-
-    // Appends a row made from the record; neither the count nor the name is checked.
-    void AddTagToList(const THostlinkTagConfig& tag);
-    // Rewrites the selected row from the record; nothing without a selection.
-    void ReplaceSelectedTag(const THostlinkTagConfig& tag);
-    // Parses the row at `position` into `tag`. False, with `tag` untouched, for a position
-    // outside the list; throws IntegerConversionError or FloatConversionError for a number cell
-    // that does not convert.
-    bool GetTagFromList(int position, THostlinkTagConfig& tag) const;
-
-    // The whole configuration. Throws the conversion errors above for a row or a number field
-    // that does not convert (run Validate or ValidateForSend first).
-    // Only five recipients fit the record; a document holding a sixth one (from a file) is
-    // refused by ValidateForSend, which every send runs first.
-    THostlinkKavroConfig GetAllConfig() const;
-    // Fills the document from a record; every change counts as a change.
-    void SetAllConfig(const THostlinkKavroConfig& config);
+    using TFlavourConfigContent::TFlavourConfigContent;
 };
 
 }  // namespace qvs

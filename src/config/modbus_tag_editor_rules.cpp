@@ -446,6 +446,8 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
 {
     TModbusTagBuild build;
     TModbusTagConfig tag;
+    tag.Name = f.Name;
+    tag.Source = static_cast<uint8_t>(f.Source);
     TEntryReader reader(separator);
     try {
         switch (f.Source) {

@@ -173,6 +173,55 @@ TTagEditorFailure TEntryReader::Failure(const std::string& message) const
     return TTagEditorFailure{message, static_cast<int>(m_page), m_field};
 }
 
+void BuildValueParts(const TTagEntryFields& f, const TTagEntryClass& c, TEntryReader& reader, TTagValueParts& tag)
+{
+    switch (f.Source) {
+    case kSourceSerial:
+        tag.ReadOnly = f.ReadOnly;
+        tag.WriteLimits = f.WriteLimits;
+        if (f.WriteLimits) {
+            if (c.Integer) {
+                tag.WriteMin.AsInteger = reader.Integer(f.MinWrite, TagEditorPage::Value, "txtMinWrite");
+                tag.WriteMax.AsInteger = reader.Integer(f.MaxWrite, TagEditorPage::Value, "txtMaxWrite");
+            } else if (!c.Digital) {
+                tag.WriteMin.AsFloat = reader.Float(f.MinWrite, TagEditorPage::Value, "txtMinWrite");
+                tag.WriteMax.AsFloat = reader.Float(f.MaxWrite, TagEditorPage::Value, "txtMaxWrite");
+            }
+        }
+        break;
+    case kSourceKavroOutput:
+        tag.ReadOnly = f.ReadOnly;
+        break;
+    default:
+        tag.ReadOnly = true;
+        break;
+    }
+
+    tag.AlarmEnable = f.AlarmEnable;
+    if (f.AlarmEnable) {
+        tag.AlarmEmail = f.SendEmail;
+        if (c.Digital) {
+            tag.AlarmMin.AsDigital = f.PositiveEdge;
+            tag.AlarmMax.AsDigital = !f.PositiveEdge;
+        } else if (c.Integer) {
+            tag.AlarmMin.AsInteger = reader.Integer(f.LowestAlarm, TagEditorPage::Alarm, "txtLowestAlarm");
+            tag.AlarmMax.AsInteger = reader.Integer(f.HighestAlarm, TagEditorPage::Alarm, "txtHighestAlarm");
+        } else {
+            tag.AlarmMin.AsFloat = reader.Float(f.LowestAlarm, TagEditorPage::Alarm, "txtLowestAlarm");
+            tag.AlarmMax.AsFloat = reader.Float(f.HighestAlarm, TagEditorPage::Alarm, "txtHighestAlarm");
+        }
+    }
+
+    if (!c.Digital) {
+        tag.Scale = static_cast<uint8_t>(f.Scale);
+        if (tag.Scale != kScaleNone) {
+            tag.FactorA = reader.Float(f.FactorA, TagEditorPage::Scale, "txtFactorA");
+            tag.FactorB = reader.Float(f.FactorB, TagEditorPage::Scale, "txtFactorB");
+        }
+    }
+    tag.Kind = c.Kind();
+}
+
 std::string LimitText(uint8_t kind, const TTagValue& value, char separator)
 {
     switch (kind) {
@@ -313,31 +362,28 @@ void AddModeRules(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
     ScaleRule(f, en);
 }
 
-void FillValuePagesForEdit(const TTagValue& writeMin, const TTagValue& writeMax, const TTagValue& alarmMin,
-                           const TTagValue& alarmMax, bool readOnly, bool writeLimits, bool alarmEnable,
-                           bool alarmEmail, uint8_t kind, uint8_t scale, float factorA, float factorB,
-                           char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+void FillValuePagesForEdit(const TTagValueParts& tag, char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
 {
-    f.ReadOnly = readOnly;
-    f.WriteLimits = writeLimits;
-    f.MinWrite = LimitText(kind, writeMin, separator);
-    f.MaxWrite = LimitText(kind, writeMax, separator);
+    f.ReadOnly = tag.ReadOnly;
+    f.WriteLimits = tag.WriteLimits;
+    f.MinWrite = LimitText(tag.Kind, tag.WriteMin, separator);
+    f.MaxWrite = LimitText(tag.Kind, tag.WriteMax, separator);
     ReadOnlyRule(f, en);
     WriteLimitRule(f, en);
 
-    f.AlarmEnable = alarmEnable;
-    f.SendEmail = alarmEmail;
-    if (alarmEnable && kind == kKindDigital) {
+    f.AlarmEnable = tag.AlarmEnable;
+    f.SendEmail = tag.AlarmEmail;
+    if (tag.AlarmEnable && tag.Kind == kKindDigital) {
         f.AlarmEdge = true;
         f.AlarmValue = false;
         f.LowestAlarm.clear();
         f.HighestAlarm.clear();
-        f.PositiveEdge = IsPositiveEdge(alarmMin, alarmMax);
-    } else if (alarmEnable) {
+        f.PositiveEdge = IsPositiveEdge(tag.AlarmMin, tag.AlarmMax);
+    } else if (tag.AlarmEnable) {
         f.AlarmValue = true;
         f.AlarmEdge = false;
-        f.LowestAlarm = LimitText(kind, alarmMin, separator);
-        f.HighestAlarm = LimitText(kind, alarmMax, separator);
+        f.LowestAlarm = LimitText(tag.Kind, tag.AlarmMin, separator);
+        f.HighestAlarm = LimitText(tag.Kind, tag.AlarmMax, separator);
     } else {
         f.AlarmValue = f.AlarmEdge = false;
         f.LowestAlarm.clear();
@@ -348,10 +394,10 @@ void FillValuePagesForEdit(const TTagValue& writeMin, const TTagValue& writeMax,
     ValueAlarmRule(f, en);
     EdgeAlarmRule(f, en);
 
-    f.Scale = scale;
-    if (scale != kScaleNone) {
-        f.FactorA = FloatText(factorA, separator);
-        f.FactorB = FloatText(factorB, separator);
+    f.Scale = tag.Scale;
+    if (tag.Scale != kScaleNone) {
+        f.FactorA = FloatText(tag.FactorA, separator);
+        f.FactorB = FloatText(tag.FactorB, separator);
     } else {
         f.FactorA.clear();
         f.FactorB.clear();

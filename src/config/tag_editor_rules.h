@@ -106,59 +106,9 @@ private:
     std::string m_field;
 };
 
-// The value, alarm, scale and kind parts of a record, the same in every flavour (the address part
-// and its fields are the flavour's). Throws ConversionError through `reader`.
-template <class Tag>
-void BuildValueParts(const TTagEntryFields& f, const TTagEntryClass& c, TEntryReader& reader, Tag& tag)
-{
-    tag.Name = f.Name;
-    tag.Source = static_cast<uint8_t>(f.Source);
-    switch (f.Source) {
-    case kSourceSerial:
-        tag.ReadOnly = f.ReadOnly;
-        tag.WriteLimits = f.WriteLimits;
-        if (f.WriteLimits) {
-            if (c.Integer) {
-                tag.WriteMin.AsInteger = reader.Integer(f.MinWrite, TagEditorPage::Value, "txtMinWrite");
-                tag.WriteMax.AsInteger = reader.Integer(f.MaxWrite, TagEditorPage::Value, "txtMaxWrite");
-            } else if (!c.Digital) {
-                tag.WriteMin.AsFloat = reader.Float(f.MinWrite, TagEditorPage::Value, "txtMinWrite");
-                tag.WriteMax.AsFloat = reader.Float(f.MaxWrite, TagEditorPage::Value, "txtMaxWrite");
-            }
-        }
-        break;
-    case kSourceKavroOutput:
-        tag.ReadOnly = f.ReadOnly;
-        break;
-    default:
-        tag.ReadOnly = true;
-        break;
-    }
-
-    tag.AlarmEnable = f.AlarmEnable;
-    if (f.AlarmEnable) {
-        tag.AlarmEmail = f.SendEmail;
-        if (c.Digital) {
-            tag.AlarmMin.AsDigital = f.PositiveEdge;
-            tag.AlarmMax.AsDigital = !f.PositiveEdge;
-        } else if (c.Integer) {
-            tag.AlarmMin.AsInteger = reader.Integer(f.LowestAlarm, TagEditorPage::Alarm, "txtLowestAlarm");
-            tag.AlarmMax.AsInteger = reader.Integer(f.HighestAlarm, TagEditorPage::Alarm, "txtHighestAlarm");
-        } else {
-            tag.AlarmMin.AsFloat = reader.Float(f.LowestAlarm, TagEditorPage::Alarm, "txtLowestAlarm");
-            tag.AlarmMax.AsFloat = reader.Float(f.HighestAlarm, TagEditorPage::Alarm, "txtHighestAlarm");
-        }
-    }
-
-    if (!c.Digital) {
-        tag.Scale = static_cast<uint8_t>(f.Scale);
-        if (tag.Scale != kScaleNone) {
-            tag.FactorA = reader.Float(f.FactorA, TagEditorPage::Scale, "txtFactorA");
-            tag.FactorB = reader.Float(f.FactorB, TagEditorPage::Scale, "txtFactorB");
-        }
-    }
-    tag.Kind = c.Kind();
-}
+// The value, alarm, scale and kind parts of a record, the same in every flavour (the name, source,
+// address part and its fields are the flavour's). Throws ConversionError through `reader`.
+void BuildValueParts(const TTagEntryFields& f, const TTagEntryClass& c, TEntryReader& reader, TTagValueParts& tag);
 
 // A limit of a record as the edit mode shows it: empty for a digital kind, else the integer or
 // the float text.
@@ -218,20 +168,7 @@ void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, AlarmChoiceControl co
 void AddModeRules(TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
 // Edit mode after the address part and the type and source rules: value, alarm and scale pages
 // from the record, with their rules.
-template <class Tag>
-void FillValuePagesForEdit(const Tag& tag, char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
-void FillValuePagesForEdit(const TTagValue& writeMin, const TTagValue& writeMax, const TTagValue& alarmMin,
-                           const TTagValue& alarmMax, bool readOnly, bool writeLimits, bool alarmEnable,
-                           bool alarmEmail, uint8_t kind, uint8_t scale, float factorA, float factorB,
-                           char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
-
-template <class Tag>
-void FillValuePagesForEdit(const Tag& tag, char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
-{
-    FillValuePagesForEdit(tag.WriteMin, tag.WriteMax, tag.AlarmMin, tag.AlarmMax, tag.ReadOnly, tag.WriteLimits,
-                          tag.AlarmEnable, tag.AlarmEmail, tag.Kind, tag.Scale, tag.FactorA, tag.FactorB,
-                          separator, f, en);
-}
+void FillValuePagesForEdit(const TTagValueParts& tag, char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
 
 // The serial checks after the address part, in their order: digital type with write limits or
 // with a value alarm, edge alarm on another type, write range, alarm kind chosen, alarm range,

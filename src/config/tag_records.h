@@ -64,7 +64,27 @@ struct TTagValue {
     bool operator==(const TTagValue&) const = default;
 };
 
-struct TModbusTagConfig {
+// The value, alarm and scale part of every flavour's tag record: what the editors' value, alarm
+// and scale pages show and fill, the same in all three.
+struct TTagValueParts {
+    bool ReadOnly = false;
+    bool WriteLimits = false;
+    TTagValue WriteMin;
+    TTagValue WriteMax;
+    bool AlarmEnable = false;
+    bool AlarmEmail = false;
+    TTagValue AlarmMin;
+    TTagValue AlarmMax;
+    uint8_t Scale = 0;
+    float FactorA = 0;
+    float FactorB = 0;
+    uint8_t Kind = 0;
+
+    bool operator==(const TTagValueParts&) const = default;
+};
+
+// The flavours' records: the address part of each, on the shared value part.
+struct TModbusTagConfig : TTagValueParts {
     std::string Name;
     uint8_t Source = 0;
     int32_t UnitId = 0;
@@ -73,24 +93,12 @@ struct TModbusTagConfig {
     int32_t Address = 0;
     int32_t BitPosition = 0;
     bool Enron = false;
-    bool ReadOnly = false;
-    bool WriteLimits = false;
-    TTagValue WriteMin;
-    TTagValue WriteMax;
-    bool AlarmEnable = false;
-    bool AlarmEmail = false;
-    TTagValue AlarmMin;
-    TTagValue AlarmMax;
-    uint8_t Scale = 0;
-    float FactorA = 0;
-    float FactorB = 0;
-    uint8_t Kind = 0;
     bool Trap = false;
 
     bool operator==(const TModbusTagConfig&) const = default;
 };
 
-struct THostlinkTagConfig {
+struct THostlinkTagConfig : TTagValueParts {
     std::string Name;
     uint8_t Source = 0;
     int32_t UnitId = 0;
@@ -98,23 +106,11 @@ struct THostlinkTagConfig {
     uint8_t RegisterTable = 0;  // memory area: IR, SR, LR, HR, TCPV, DM
     int32_t Address = 0;
     int32_t BitPosition = 0;
-    bool ReadOnly = false;
-    bool WriteLimits = false;
-    TTagValue WriteMin;
-    TTagValue WriteMax;
-    bool AlarmEnable = false;
-    bool AlarmEmail = false;
-    TTagValue AlarmMin;
-    TTagValue AlarmMax;
-    uint8_t Scale = 0;
-    float FactorA = 0;
-    float FactorB = 0;
-    uint8_t Kind = 0;
 
     bool operator==(const THostlinkTagConfig&) const = default;
 };
 
-struct TDF1TagConfig {
+struct TDF1TagConfig : TTagValueParts {
     std::string Name;
     uint8_t Source = 0;
     uint8_t TagType = 0;
@@ -122,18 +118,6 @@ struct TDF1TagConfig {
     int32_t FileNumber = 0;
     int32_t WordNumber = 0;
     int32_t BitPosition = 0;
-    bool ReadOnly = false;
-    bool WriteLimits = false;
-    TTagValue WriteMin;
-    TTagValue WriteMax;
-    bool AlarmEnable = false;
-    bool AlarmEmail = false;
-    TTagValue AlarmMin;
-    TTagValue AlarmMax;
-    uint8_t Scale = 0;
-    float FactorA = 0;
-    float FactorB = 0;
-    uint8_t Kind = 0;
 
     bool operator==(const TDF1TagConfig&) const = default;
 };

@@ -35,7 +35,6 @@ TAlarmChoiceTagsDialog::TAlarmChoiceTagsDialog(IPrompts& prompts, TfrmInternalTa
     : QDialog(parent), m_prompts(prompts), m_internalTags(internalTags), m_sources(sources)
 {
     setObjectName(Text(objectName));
-    GreyLabelsWithTheirFields(this);
 }
 
 void TAlarmChoiceTagsDialog::Build()
@@ -54,6 +53,7 @@ void TAlarmChoiceTagsDialog::Build()
     Reset();
     ShowEditor();
     resize(430, 400);
+    GreyLabelsWithTheirFields(this);
 }
 
 void TAlarmChoiceTagsDialog::BuildConfigurationPage()

@@ -23,7 +23,8 @@ class IPrompts;
 class TfrmInternalTags;
 
 // The tag editor of the flavours in which the user chooses the alarm kind (Hostlink, DF1): the
-// four pages, with the address part of the first page left to TfrmHostlinkTags and TfrmDF1Tags.
+// four pages, with the address part of the first page built from the flavour's rows
+// (TChoiceTagsDialog).
 // A view of the editor rules (tag_editor_rules.h and the flavour's module): every change of a
 // control goes to the rules and the controls show the result.
 //

@@ -161,8 +161,7 @@ void TfrmModbusTags::BuildScalePage()
 
 void TfrmModbusTags::ConnectControls()
 {
-    TModbusTagFields& f = m_editor.Fields;
-    auto list = [&](QComboBox* box, int TModbusTagFields::*member, std::optional<ModbusTagControl> rule) {
+    auto list = [this](QComboBox* box, int TModbusTagFields::*member, std::optional<ModbusTagControl> rule) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, member, rule](int index) {
             if (m_showing) return;
             m_editor.Fields.*member = index;
@@ -174,7 +173,7 @@ void TfrmModbusTags::ConnectControls()
     list(m_table, &TModbusTagFields::RegisterTable, ModbusTagControl::RegisterTable);
     list(m_scalePage.Scale, &TModbusTagFields::Scale, ModbusTagControl::Scale);
 
-    auto box = [&](QAbstractButton* button, bool TModbusTagFields::*member,
+    auto box = [this](QAbstractButton* button, bool TModbusTagFields::*member,
                    std::optional<ModbusTagControl> rule) {
         connect(button, &QAbstractButton::toggled, this, [this, member, rule](bool checked) {
             if (m_showing) return;
@@ -189,7 +188,7 @@ void TfrmModbusTags::ConnectControls()
     box(m_positive, &TModbusTagFields::PositiveEdge, std::nullopt);
     box(m_sendEmail, &TModbusTagFields::SendEmail, std::nullopt);
 
-    auto text = [&](QLineEdit* field, std::string TModbusTagFields::*member) {
+    auto text = [this](QLineEdit* field, std::string TModbusTagFields::*member) {
         connect(field, &QLineEdit::textChanged, this, [this, member](const QString& value) {
             if (!m_showing) m_editor.Fields.*member = Std(value);
         });
@@ -217,7 +216,6 @@ void TfrmModbusTags::ConnectControls()
         }
         m_editor.Fields.Name = Std(value);
     });
-    (void)f;
 
     connect(m_pages, &QTabWidget::currentChanged, this, &TfrmModbusTags::PageOpened);
     connect(m_internal, &QPushButton::clicked, this, &TfrmModbusTags::InternalClicked);
