@@ -12,7 +12,7 @@ qvs_ensure_packages xvfb openbox
 build=${QVS_BUILD_DIR:-build/test}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVS_SANITIZE=ON >/dev/null
 cmake --build "$build" --target app_tests config_window_tests monitor_window_tests >/dev/null
-filter=${1:-Screenshots.*:SmallDialogs.MessageBox*:ConnectTest.PictureOfThePlant*:*DocumentsOpenShowing*}
+filter=${1:-Screenshots.*:SmallDialogs.MessageBox*:ConnectTest.PictureOfThePlant*:*DocumentsOpenShowing*:*PictureOfTheEditMenu*}
 out=$(realpath "$build")/x11
 mkdir -p "$out"
 

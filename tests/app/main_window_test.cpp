@@ -77,22 +77,24 @@ TEST_F(MainWindowTest, EveryActionHasItsCaptionHintAndShortcut)
     EXPECT_EQ("Ctrl+X", Str(Window->Action("FileExit")->shortcut().toString()));
 }
 
-TEST_F(MainWindowTest, SixMenusToolBarAndContextMenu)
+// The six menus of the frame, with the Edit menu of undo and redo after File.
+TEST_F(MainWindowTest, MenusToolBarAndContextMenu)
 {
     const auto menus = Window->menuBar()->actions();
-    ASSERT_EQ(6, menus.size());
-    const char* titles[] = {"&File", "&Devices", "&Configuration", "Web &Site", "&Tools", "&Window"};
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(7, menus.size());
+    const char* titles[] = {"&File", "&Edit", "&Devices", "&Configuration", "Web &Site", "&Tools", "&Window"};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(titles[i], Str(menus[i]->text()));
     EXPECT_EQ(QStringList({"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-", "FileExit"}),
               MenuLayout(menus[0]->menu()));
+    EXPECT_EQ(QStringList({"EditUndo", "EditRedo"}), MenuLayout(menus[1]->menu()));
     EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup", "-",
                            "DevicesConnect", "-", "DevicesProperties"}),
-              MenuLayout(menus[1]->menu()));
+              MenuLayout(menus[2]->menu()));
     EXPECT_EQ(QStringList({"ConfigurationAddTag", "ConfigurationEditTag", "ConfigurationDuplicateTag",
                            "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro"}),
-              MenuLayout(menus[2]->menu()));
-    EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[4]->menu()));
+              MenuLayout(menus[3]->menu()));
+    EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[5]->menu()));
     auto* context = Window->findChild<QMenu*>("mnuDeviceList");
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesProperties", "DevicesConnect"}),

@@ -17,6 +17,7 @@ inline constexpr const char* kMakerWeb = "https://www.kavro.example.com/qvs";
 
 // Menus
 inline constexpr const char* kMenuFile = "&File";
+inline constexpr const char* kMenuEdit = "&Edit";
 inline constexpr const char* kMenuDevices = "&Devices";
 inline constexpr const char* kMenuConfiguration = "&Configuration";
 inline constexpr const char* kMenuWebSite = "Web &Site";

@@ -46,6 +46,7 @@ namespace qvs::app {
 
 namespace d = texts::modbus_document;
 namespace c = texts::config_document;
+namespace step = texts::config_steps;
 
 using namespace widgets;
 
@@ -90,7 +91,10 @@ const TWindowLook& LookOf(ConfigFlavour flavour)
 
 TMDIConfig::TMDIConfig(IPrompts& prompts, TConfigWindowTools tools, std::unique_ptr<TConfigContent> content,
                        QWidget* parent)
-    : TMDIChild(prompts, parent), m_tools(std::move(tools)), m_content(std::move(content))
+    : TMDIChild(prompts, parent), m_tools(std::move(tools)), m_content(std::move(content)),
+      m_history(
+          *this, [this] { return m_content->Value(); }, [this](const TConfigValue& value) { m_content->SetValue(value); },
+          [](const TConfigValue& a, const TConfigValue& b) { return a.SameContent(b); })
 {
     setObjectName(Text(LookOf(m_content->Flavour()).ObjectName));
     m_pages = Named(new QTabWidget(this), "pgcConfig");
@@ -299,8 +303,10 @@ void TMDIConfig::BuildEmailPage(QWidget* page)
     connect(add, &QPushButton::clicked, this, &TMDIConfig::AddRecipient);
     connect(edit, &QPushButton::clicked, this, &TMDIConfig::EditRecipient);
     connect(remove, &QPushButton::clicked, this, &TMDIConfig::DeleteRecipient);
-    connect(up, &QToolButton::clicked, this, [this] { m_content->MoveSelectedRecipientUp(); });
-    connect(down, &QToolButton::clicked, this, [this] { m_content->MoveSelectedRecipientDown(); });
+    connect(up, &QToolButton::clicked, this,
+            [this] { Record(step::kMoveRecipient, [this] { m_content->MoveSelectedRecipientUp(); }); });
+    connect(down, &QToolButton::clicked, this,
+            [this] { Record(step::kMoveRecipient, [this] { m_content->MoveSelectedRecipientDown(); }); });
 }
 
 void TMDIConfig::BuildTagsPage(QWidget* page)
@@ -368,9 +374,15 @@ void TMDIConfig::FitTagColumns()
 
 void TMDIConfig::ConnectControls()
 {
-    auto list = [this](QComboBox* box, void (TConfigContent::*setter)(int)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, setter](int index) {
-            if (!m_showing) ((*m_content).*setter)(index);
+    // Each control's changes, one after the other, are one step: typing a name or dragging a
+    // slider is undone at once.
+    int control = 0;
+    auto record = [this](int id, const char* name, auto set) {
+        if (!m_showing) Record(name, set, id);
+    };
+    auto list = [this, &control, record](QComboBox* box, void (TConfigContent::*setter)(int)) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, setter, record, id = control++](int index) {
+            record(id, step::kSerialPort, [&] { ((*m_content).*setter)(index); });
         });
     };
     list(m_comType, &TConfigContent::SetComType);
@@ -379,30 +391,31 @@ void TMDIConfig::ConnectControls()
     if (m_format) list(m_format, &TConfigContent::SetFormat);
     if (m_dataBits) list(m_dataBits, &TConfigContent::SetDataBits);
     if (m_errorMethod) list(m_errorMethod, &TConfigContent::SetErrorMethod);
-    auto slider = [this](QSlider* s, void (TConfigContent::*setter)(int)) {
-        connect(s, &QSlider::valueChanged, this, [this, setter](int value) {
-            if (!m_showing) ((*m_content).*setter)(value);
+    auto slider = [this, &control, record](QSlider* s, void (TConfigContent::*setter)(int)) {
+        connect(s, &QSlider::valueChanged, this, [this, setter, record, id = control++](int value) {
+            record(id, step::kSerialPort, [&] { ((*m_content).*setter)(value); });
         });
     };
     slider(m_scanTime, &TConfigContent::SetScanTime);
     slider(m_messageTimeout, &TConfigContent::SetMessageTimeout);
-    auto text = [this](QLineEdit* field, void (TConfigContent::*setter)(const std::string&)) {
-        connect(field, &QLineEdit::textChanged, this, [this, setter](const QString& value) {
-            if (!m_showing) ((*m_content).*setter)(Std(value));
+    auto text = [this, &control, record](QLineEdit* field, const char* page,
+                                         void (TConfigContent::*setter)(const std::string&)) {
+        connect(field, &QLineEdit::textChanged, this, [this, setter, record, page, id = control++](const QString& value) {
+            record(id, page, [&] { ((*m_content).*setter)(Std(value)); });
         });
     };
-    if (m_packetTimeout) text(m_packetTimeout, &TConfigContent::SetPacketTimeoutText);
-    text(m_server, &TConfigContent::SetServer);
-    text(m_user, &TConfigContent::SetUser);
-    text(m_password, &TConfigContent::SetPassword);
-    text(m_confirmation, &TConfigContent::SetConfirmation);
-    text(m_timeout, &TConfigContent::SetTimeoutText);
-    text(m_retries, &TConfigContent::SetRetriesText);
-    text(m_retryInterval, &TConfigContent::SetRetryIntervalText);
-    text(m_sender, &TConfigContent::SetSender);
-    auto box = [this](QCheckBox* check, void (TConfigContent::*setter)(bool)) {
-        connect(check, &QCheckBox::toggled, this, [this, setter](bool value) {
-            if (!m_showing) ((*m_content).*setter)(value);
+    if (m_packetTimeout) text(m_packetTimeout, step::kSerialPort, &TConfigContent::SetPacketTimeoutText);
+    text(m_server, step::kEmail, &TConfigContent::SetServer);
+    text(m_user, step::kEmail, &TConfigContent::SetUser);
+    text(m_password, step::kEmail, &TConfigContent::SetPassword);
+    text(m_confirmation, step::kEmail, &TConfigContent::SetConfirmation);
+    text(m_timeout, step::kEmail, &TConfigContent::SetTimeoutText);
+    text(m_retries, step::kEmail, &TConfigContent::SetRetriesText);
+    text(m_retryInterval, step::kEmail, &TConfigContent::SetRetryIntervalText);
+    text(m_sender, step::kEmail, &TConfigContent::SetSender);
+    auto box = [this, &control, record](QCheckBox* check, void (TConfigContent::*setter)(bool)) {
+        connect(check, &QCheckBox::toggled, this, [this, setter, record, id = control++](bool value) {
+            record(id, step::kEmail, [&] { ((*m_content).*setter)(value); });
         });
     };
     box(m_emailEnable, &TConfigContent::SetEmailEnable);
@@ -431,7 +444,13 @@ void TMDIConfig::ContentChanged(ContentChange change)
     case ContentChange::Tags:
         if (!m_bulk) ShowTags();
         break;
-    case ContentChange::SavedState: SetSaved(m_content->Saved()); break;
+    case ContentChange::SavedState: SetSaved(m_content->Saved()); return;
+    }
+    // A change no action recorded (every action records its own) still becomes a step, so
+    // the unsaved marker always has a step to undo.
+    if (!m_bulk) {
+        static constexpr const char* kSteps[] = {step::kSerialPort, step::kEmail, step::kRecipients, step::kTags};
+        m_history.Follow(Text(kSteps[static_cast<int>(change)]));
     }
 }
 
@@ -537,7 +556,10 @@ void TMDIConfig::AfterFile()
 {
     SetFileName(Text(m_content->FileName()));
     SetHasFile(m_content->HasFile());
-    SetSaved(m_content->Saved());
+    // Unsaved here means the file does not hold what the document shows (a value read was
+    // corrected, or the document is bound to a file not yet written): no step is that state.
+    if (m_content->Saved()) SetSaved(true);
+    else ForgetSavedState();
     SetCaption(Text(m_content->Caption()));
 }
 
@@ -550,6 +572,7 @@ void TMDIConfig::New(const QString& fileName)
     m_bulk = false;
     ShowAll();
     AfterFile();
+    m_history.Restart();
     m_pages->setCurrentIndex(0);
 }
 
@@ -561,6 +584,7 @@ void TMDIConfig::Open(const QString& path)
     if (!opened) return;
     ShowAll();
     AfterFile();
+    m_history.Restart();
     m_pages->setCurrentIndex(0);
     ShowReadWarnings();
 }
@@ -619,8 +643,11 @@ void TMDIConfig::ImportTagsCsv()
         if (answer == PromptAnswer::Cancel) return;
         if (answer == PromptAnswer::No) mode = TagImportMode::Append;
     }
-    const std::vector<TCsvRefusal> refusals =
-        qvs::ImportTagsCsv(*m_content, std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())), mode);
+    std::vector<TCsvRefusal> refusals;
+    Record(step::kImportTags, [&] {
+        refusals = qvs::ImportTagsCsv(*m_content, std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())),
+                                      mode);
+    });
     if (refusals.empty()) return;
     std::string lines;
     for (const TCsvRefusal& refusal : refusals) lines += (lines.empty() ? "" : "\r\n") + RefusalLine(refusal);
@@ -677,8 +704,13 @@ bool TMDIConfig::SendToKavro(const TDeviceData& device)
 
 bool TMDIConfig::GetFromKavro(const TDeviceData& device)
 {
-    if (m_tools.GetTransfer) SetAllConfigOf(m_tools.GetTransfer(device));
-    m_content->SetSaved(false);
+    // The transfer dialog runs first; only what it brought back is the step.
+    const std::optional<TKavroConfig> received =
+        m_tools.GetTransfer ? std::optional(m_tools.GetTransfer(device)) : std::nullopt;
+    Record(step::kGetFromKavro, [&] {
+        if (received) SetAllConfigOf(*received);
+        m_content->SetSaved(false);
+    });
     return true;
 }
 
@@ -703,8 +735,9 @@ void TMDIConfig::AddRecipient()
     TfrmEmail& dialog = m_tools.Email;
     dialog.EditMode = false;
     if (Prompts().RunDialog(dialog) != QDialog::Accepted) return;
-    if (const std::optional<std::string> refused = m_content->AddRecipient(Std(dialog.EMailAddress)))
-        Prompts().Information(Text(*refused));
+    std::optional<std::string> refused;
+    Record(step::kAddRecipient, [&] { refused = m_content->AddRecipient(Std(dialog.EMailAddress)); });
+    if (refused) Prompts().Information(Text(*refused));
 }
 
 void TMDIConfig::EditRecipient()
@@ -715,14 +748,14 @@ void TMDIConfig::EditRecipient()
     dialog.EditMode = true;
     dialog.EMailAddress = Text(m_content->Recipients()[static_cast<std::size_t>(selected)]);
     if (Prompts().RunDialog(dialog) != QDialog::Accepted) return;
-    m_content->EditSelectedRecipient(Std(dialog.EMailAddress));
+    Record(step::kEditRecipient, [&] { m_content->EditSelectedRecipient(Std(dialog.EMailAddress)); });
 }
 
 void TMDIConfig::DeleteRecipient()
 {
     if (m_content->SelectedRecipient() < 0) return;
     if (Prompts().Ask(Text(m_content->DeleteRecipientQuestion()), PromptButtons::YesNo) == PromptAnswer::Yes)
-        m_content->DeleteSelectedRecipient();
+        Record(step::kDeleteRecipient, [this] { m_content->DeleteSelectedRecipient(); });
 }
 
 // --- Tags -------------------------------------------------------------------------------------
@@ -731,16 +764,21 @@ bool TMDIConfig::ShowsTagPage() const { return m_pages->currentIndex() == kTagsP
 
 bool TMDIConfig::HasSelectedTag() const { return m_content->SelectedTag() >= 0; }
 
+void TMDIConfig::AddTag()
+{
+    Record(step::kAddTag, [this] { RunTagEditorAt(-1); });
+}
+
 void TMDIConfig::EditTag()
 {
-    if (m_content->SelectedTag() >= 0) RunTagEditorAt(m_content->SelectedTag());
+    if (m_content->SelectedTag() >= 0) Record(step::kEditTag, [this] { RunTagEditorAt(m_content->SelectedTag()); });
 }
 
 void TMDIConfig::DuplicateTag()
 {
     if (m_content->SelectedTag() < 0) return;
     m_duplicating = true;
-    RunTagEditorAt(m_content->SelectedTag());
+    Record(step::kDuplicateTag, [this] { RunTagEditorAt(m_content->SelectedTag()); });
     m_duplicating = false;
 }
 
@@ -751,7 +789,7 @@ void TMDIConfig::RemoveTag()
     const std::string& name = m_content->Rows()[static_cast<std::size_t>(selected)].Caption;
     if (Prompts().Ask(Text(FormatText(texts::kConfirmDeleteTag, name)), PromptButtons::YesNo) ==
         PromptAnswer::Yes)
-        m_content->DeleteSelectedTag();
+        Record(step::kRemoveTag, [this] { m_content->DeleteSelectedTag(); });
 }
 
 }  // namespace qvs::app

@@ -3,6 +3,7 @@
 #include "config_content.h"
 #include "kavro_config.h"
 #include "main/mdi_child.h"
+#include "main/snapshot_history.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"
@@ -77,7 +78,7 @@ public:
     QSize OpeningSize() override;
     bool ShowsTagPage() const override;
     bool HasSelectedTag() const override;
-    void AddTag() override { RunTagEditorAt(-1); }
+    void AddTag() override;
     void EditTag() override;
     void DuplicateTag() override;
     void RemoveTag() override;
@@ -108,6 +109,8 @@ protected:
     // Fills the window from a record; false for a record of another flavour.
     bool SetAllConfigOf(const TKavroConfig& config);
 
+    void HistorySaved(bool saved) override { m_content->SetSaved(saved); }
+
 private:
     void BuildSerialPage(QWidget* page);
     void BuildEmailPage(QWidget* page);
@@ -115,6 +118,12 @@ private:
     void ConnectControls();
 
     void ContentChanged(ContentChange change);
+    // Runs a change of the user's as one step of the undo history.
+    template <class Change>
+    void Record(const char* step, Change&& change, int mergeId = TSnapshotHistory<TConfigValue>::kNoMerge)
+    {
+        m_history.Record(widgets::Text(step), std::forward<Change>(change), mergeId);
+    }
     void ShowSerialPort();
     void ShowEmail();
     void ShowRecipients();
@@ -137,6 +146,7 @@ private:
 
     TConfigWindowTools m_tools;
     std::unique_ptr<TConfigContent> m_content;
+    TSnapshotHistory<TConfigValue> m_history;
     bool m_showing = false;  // controls are being set from the content
     bool m_bulk = false;     // many changes to come; the window follows at the end
     bool m_duplicating = false;  // the tag editor runs on a copy of the selected tag

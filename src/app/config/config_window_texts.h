@@ -125,6 +125,24 @@ inline constexpr const char* kDataBits = "Data Bits";
 inline constexpr const char* kErrorDetection = "Error Detection";
 }  // namespace config_document
 
+namespace config_steps {
+// The changes of a configuration document as undo and redo name them ("Undo Add Tag").
+inline constexpr const char* kSerialPort = "Change Serial Port Settings";
+inline constexpr const char* kEmail = "Change E-Mail Settings";
+inline constexpr const char* kAddRecipient = "Add Recipient";
+inline constexpr const char* kEditRecipient = "Edit Recipient";
+inline constexpr const char* kDeleteRecipient = "Delete Recipient";
+inline constexpr const char* kMoveRecipient = "Move Recipient";
+inline constexpr const char* kRecipients = "Change Recipients";
+inline constexpr const char* kAddTag = "Add Tag";
+inline constexpr const char* kEditTag = "Edit Tag";
+inline constexpr const char* kDuplicateTag = "Duplicate Tag";
+inline constexpr const char* kRemoveTag = "Remove Tag";
+inline constexpr const char* kImportTags = "Import Tags";
+inline constexpr const char* kTags = "Change Tags";
+inline constexpr const char* kGetFromKavro = "Get From Kavro";
+}  // namespace config_steps
+
 namespace email_dialog {
 inline constexpr const char* kCaption = "E-Mail Address";
 inline constexpr const char* kLabel = "E-Mail";

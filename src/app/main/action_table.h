@@ -41,8 +41,11 @@ inline constexpr ActionDef kActionTable[] = {
     {"WindowMinimizeAll", "&Minimize All", "Minimize All", ""},
 };
 
-// Actions beyond those of the table above, in the same form.
+// Actions beyond those of the table above, in the same form. Undo and redo take the platform's
+// keys (QKeySequence::Undo, QKeySequence::Redo), and name the step they act on after their caption.
 inline constexpr ActionDef kExtraActions[] = {
+    {"EditUndo", "&Undo", "Undo the last change to the current File", ""},
+    {"EditRedo", "&Redo", "Redo the last change undone", ""},
     {"ConfigurationDuplicateTag", "D&uplicate Tag...", "Duplicate Selected Tag", ""},
     {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
 };
@@ -50,6 +53,7 @@ inline constexpr ActionDef kExtraActions[] = {
 // Menus and bars by action name; "-" is a separator.
 inline constexpr const char* kFileMenu[] = {"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-",
                                             "FileExit"};
+inline constexpr const char* kEditMenu[] = {"EditUndo", "EditRedo"};
 inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup",
                                                "-", "DevicesConnect", "-", "DevicesProperties"};
 inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "ConfigurationEditTag",

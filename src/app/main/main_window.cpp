@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUndoGroup>
 
 #include <algorithm>
 
@@ -264,6 +265,26 @@ void TMainForm::CreateActions()
         for (auto* sub : m_mdi->subWindowList())
             sub->showMinimized();
     });
+    ConnectUndoActions();
+}
+
+void TMainForm::ConnectUndoActions()
+{
+    m_undoGroup = new QUndoGroup(this);
+    QAction* undo = Action("EditUndo");
+    QAction* redo = Action("EditRedo");
+    undo->setShortcuts(QKeySequence::Undo);
+    redo->setShortcuts(QKeySequence::Redo);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(m_undoGroup, &QUndoGroup::canUndoChanged, undo, &QAction::setEnabled);
+    connect(m_undoGroup, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
+    connect(m_undoGroup, &QUndoGroup::undoTextChanged, undo,
+            [undo, caption = undo->text()](const QString& step) { undo->setText(StepCaption(caption, step)); });
+    connect(m_undoGroup, &QUndoGroup::redoTextChanged, redo,
+            [redo, caption = redo->text()](const QString& step) { redo->setText(StepCaption(caption, step)); });
+    connect(undo, &QAction::triggered, m_undoGroup, &QUndoGroup::undo);
+    connect(redo, &QAction::triggered, m_undoGroup, &QUndoGroup::redo);
 }
 
 QMenu* TMainForm::BuildMenu(const QString& title, const char* const* names, size_t count)
@@ -287,6 +308,7 @@ void TMainForm::CreateMenusAndBars()
         return menu;
     };
     add(texts::kMenuFile, kFileMenu, "mnuFile");
+    add(texts::kMenuEdit, kEditMenu, "mnuEdit");
     add(texts::kMenuDevices, kDevicesMenu, "mnuDevices");
     add(texts::kMenuConfiguration, kConfigurationMenu, "mnuConfiguration");
     add(texts::kMenuWebSite, kWebSiteMenu, "mnuWebSite");
@@ -470,6 +492,7 @@ void TMainForm::ApplicationUpdate()
         state.Active = active;
     }
     const ApplicationView view = qvs::app::ApplicationUpdate(state);
+    m_undoGroup->setActiveStack(doc ? &doc->UndoStack() : nullptr);
     const bool idle = !m_runner->Busy();
     Action("ConfigurationGetFromKavro")->setEnabled(view.ConfigurationGetFromKavro && idle);
     Action("WebSiteGetFromKavro")->setEnabled(view.WebSiteGetFromKavro && idle);
@@ -540,6 +563,7 @@ void TMainForm::AddDocument(TMDIChild* child)
     const QSize wanted = child->OpeningSize() + QSize(2 * frame, titleBar + frame);
     const QRect place = CascadedPlace(previous, wanted, m_mdi->viewport()->size(), titleBar + frame);
     sub->resize(isVisible() ? place.size() : wanted);
+    m_undoGroup->addStack(&child->UndoStack());
     connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
     connect(child, &TMDIChild::FileWritten, this, [this, child] { AddRecentFile(child->FileName()); });
     connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);

@@ -21,6 +21,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QTreeView;
+class QUndoGroup;
 
 namespace qvs {
 class DeviceListModel;
@@ -137,6 +138,7 @@ protected:
 
 private:
     void CreateActions();
+    void ConnectUndoActions();
     void CreateMenusAndBars();
     void CreateCentralArea();
     QMenu* BuildMenu(const QString& title, const char* const* names, size_t count);
@@ -176,6 +178,8 @@ private:
     bool m_updatePending = false;
 
     std::map<QString, QAction*> m_actions;
+    // The open documents' undo stacks; the active document's is the one Undo and Redo act on.
+    QUndoGroup* m_undoGroup = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_deviceListMenu = nullptr;
     QMdiArea* m_mdi = nullptr;

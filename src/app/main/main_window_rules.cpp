@@ -29,6 +29,11 @@ bool KindMatchesFlavour(DocumentKind kind, int flavour)
            (kind == DocumentKind::DF1Config && flavour == 2);
 }
 
+QString StepCaption(const QString& caption, const QString& step)
+{
+    return step.isEmpty() ? caption : caption + QLatin1Char(' ') + step;
+}
+
 QString MarkCaption(const QString& caption, bool saved)
 {
     if (saved && caption.endsWith('*'))

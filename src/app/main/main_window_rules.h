@@ -62,6 +62,10 @@ struct ApplicationView {
 
 ApplicationView ApplicationUpdate(const ApplicationState& state);
 
+// The caption of Undo or Redo naming the step it acts on ("&Undo Add Tag"); the caption alone
+// when there is no step or it has no name.
+QString StepCaption(const QString& caption, const QString& step);
+
 // The unsaved marker: a trailing "*" while not saved.
 QString MarkCaption(const QString& caption, bool saved);
 

@@ -11,6 +11,9 @@ namespace qvs::app {
 TMDIChild::TMDIChild(IPrompts& prompts, QWidget* parent) : QWidget(parent), m_prompts(prompts)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!m_movingCleanState) HistorySaved(clean);
+    });
 }
 
 bool TMDIChild::Save()
@@ -38,9 +41,30 @@ void TMDIChild::SetFileName(const QString& fileName)
 
 void TMDIChild::SetSaved(bool saved)
 {
+    if (saved && !m_undoStack.isClean()) {
+        m_movingCleanState = true;
+        m_undoStack.setClean();
+        m_movingCleanState = false;
+    }
     m_saved = saved;
     setWindowTitle(MarkCaption(windowTitle(), saved));
     emit StateChanged();
+}
+
+void TMDIChild::ClearHistory()
+{
+    m_movingCleanState = true;
+    m_undoStack.clear();
+    if (!m_saved) m_undoStack.resetClean();
+    m_movingCleanState = false;
+}
+
+void TMDIChild::ForgetSavedState()
+{
+    m_movingCleanState = true;
+    m_undoStack.resetClean();
+    m_movingCleanState = false;
+    SetSaved(false);
 }
 
 void TMDIChild::SetHasFile(bool hasFile)

@@ -3,6 +3,7 @@
 #include "main/main_window_rules.h"
 #include "device_data.h"
 
+#include <QUndoStack>
 #include <QWidget>
 
 namespace qvs::app {
@@ -36,6 +37,12 @@ public:
     // Closes the window without asking again: its save prompt was answered already.
     void CloseAnswered();
 
+    // Every change to the document, to undo and redo. Its clean state is the saved state: undoing
+    // back to it clears the unsaved marker, and each save moves it.
+    QUndoStack& UndoStack() { return m_undoStack; }
+    // No steps to undo or redo; the document as it is now is clean when it is saved.
+    void ClearHistory();
+
     // Lays the window out for its opening in the main window; the size it wants there.
     virtual QSize OpeningSize() { return sizeHint().expandedTo(QSize(640, 420)); }
 
@@ -65,7 +72,13 @@ signals:
 
 protected:
     void SetFileName(const QString& fileName);
+    // Saved moves the undo stack's clean state to the document as it is now.
     void SetSaved(bool saved);
+    // The document is unsaved and no state in its history is what its file holds (it was bound to
+    // another file, or reading the file changed values).
+    void ForgetSavedState();
+    // Undo or redo reached, or left, the saved state; the document takes it as its saved state.
+    virtual void HistorySaved(bool saved) { SetSaved(saved); }
     void SetHasFile(bool hasFile);
     // Caption plus unsaved marker.
     void SetCaption(const QString& caption);
@@ -79,6 +92,8 @@ protected:
 
 private:
     IPrompts& m_prompts;
+    QUndoStack m_undoStack;
+    bool m_movingCleanState = false;
     QString m_fileName;
     bool m_saved = true;
     bool m_hasFile = false;

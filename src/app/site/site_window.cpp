@@ -46,7 +46,10 @@ W* Named(W* widget, const char* name)
 }  // namespace
 
 TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
-    : TMDIChild(prompts, parent), m_tools(tools)
+    : TMDIChild(prompts, parent), m_tools(tools),
+      m_history(
+          *this, [this] { return m_site; }, [this](const TKavroSite& site) { PutPackage(site); },
+          [](const TKavroSite& a, const TKavroSite& b) { return a.Bytes() == b.Bytes(); })
 {
     setObjectName(QStringLiteral("MDISite"));
 
@@ -134,6 +137,7 @@ void TMDISite::New(const QString& fileName)
     RefreshSiteInfo();
     SetSaved(true);
     SetHasFile(false);
+    m_history.Restart();
 }
 
 void TMDISite::Open(const QString& path)
@@ -157,6 +161,7 @@ void TMDISite::Open(const QString& path)
     SetHasFile(true);
     RefreshFileList();
     RefreshSiteInfo();
+    m_history.Restart();
 }
 
 bool TMDISite::WritePackage(const std::string& path)
@@ -212,11 +217,10 @@ bool TMDISite::GetFromKavro(const TDeviceData& device)
     // what is odd about them.
     TKavroSite site;
     site.LoadFromStream(std::string_view(received->constData(), static_cast<std::size_t>(received->size())));
-    site.SetFileName(m_site.FileName());
-    m_site = std::move(site);
-    RefreshFileList();
-    RefreshSiteInfo();
-    SetSaved(false);
+    m_history.Record(Text(t::kStepGetFromKavro), [&] {
+        PutPackage(site);
+        SetSaved(false);
+    });
     return true;
 }
 
@@ -236,15 +240,19 @@ void TMDISite::AddFile()
     if (picked.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : picked) paths.push_back(Path(path));
-    if (const auto refusal = AddFilesToSite(m_site, paths)) {
+    std::optional<TSiteAddRefusal> refusal;
+    m_history.Record(Text(t::kStepAddFiles), [&] {
+        refusal = AddFilesToSite(m_site, paths);
+        if (refusal) return;
+        RefreshFileList();
+        RefreshSiteInfo();
+        SetSaved(false);
+    });
+    if (refusal) {
         const QString message = FromPath(refusal->Message);
         if (refusal->Check == SiteAddCheck::FileError) Prompts().Error(message);
         else Prompts().Warning(message);
-        return;
     }
-    RefreshFileList();
-    RefreshSiteInfo();
-    SetSaved(false);
 }
 
 void TMDISite::ExtractFile()
@@ -282,13 +290,24 @@ void TMDISite::RemoveFile()
     if (index < 0) return;
     const QString question = Text(qvs::texts::kRemoveFileQuestion).replace("%s", EntryName(index));
     if (Prompts().Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) return;
-    if (const TSiteResult removed = m_site.Remove(m_site.Entry(index).FileName); !removed) {
-        Prompts().Error(FromPath(removed.Error));
-        return;
-    }
+    TSiteResult removed;
+    m_history.Record(Text(t::kStepRemoveFile), [&] {
+        removed = m_site.Remove(m_site.Entry(index).FileName);
+        if (!removed) return;
+        RefreshFileList();
+        RefreshSiteInfo();
+        SetSaved(false);
+    });
+    if (!removed) Prompts().Error(FromPath(removed.Error));
+}
+
+void TMDISite::PutPackage(const TKavroSite& site)
+{
+    const std::string fileName = m_site.FileName();
+    m_site = site;
+    m_site.SetFileName(fileName);
     RefreshFileList();
     RefreshSiteInfo();
-    SetSaved(false);
 }
 
 void TMDISite::RefreshFileList()

@@ -2,6 +2,7 @@
 
 #include "kavro_site.h"
 #include "main/mdi_child.h"
+#include "main/snapshot_history.h"
 
 class QLabel;
 class QLineEdit;
@@ -55,11 +56,14 @@ private:
     void FormShow();
     int SelectedIndex() const;
     QString EntryName(int index) const;
+    // Puts a package of the undo history back, under the document's present file name.
+    void PutPackage(const TKavroSite& site);
     // Saves the package under `path`; the error shown and false when the write fails.
     bool WritePackage(const std::string& path);
 
     TSiteDocumentTools m_tools;
     TKavroSite m_site;
+    TSnapshotHistory<TKavroSite> m_history;
     bool m_openFailed = false;
     bool m_shown = false;
 

@@ -17,6 +17,11 @@ inline constexpr const char* kBarTop = "100%";
 inline constexpr const char* kBarBottom = "0%";
 inline constexpr const char* kClose = "Close";
 
+// The changes of a web-site document as undo and redo name them ("Undo Add Files").
+inline constexpr const char* kStepAddFiles = "Add Files";
+inline constexpr const char* kStepRemoveFile = "Remove File";
+inline constexpr const char* kStepGetFromKavro = "Get From Kavro";
+
 // File dialog filters, in the toolkit's "Name (patterns);;..." form.
 inline constexpr const char* kSiteFilter = "Kavro Web Site (*.kwp)";
 inline constexpr const char* kAddFilter =
