@@ -34,7 +34,7 @@ int RunCallCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     const std::string remote = parser.value("remote").toStdString();
     const auto exchange = MakeExchange(!remote.empty(), parser.value("options").toStdString(), *timeout);
-    const TPacket request(positional[1].toLatin1().toStdString());
+    const TPacket request(Latin1Bytes(positional[1]));
     const ExchangeReply reply = exchange->ExchangeVia(positional[0].toStdString(), remote,
                                                      parser.isSet("app") ? Endpoint::App : Endpoint::Admin,
                                                      request);
