@@ -3,6 +3,7 @@
 #include "cli_exit_codes.h"
 #include "command_line.h"
 #include "gateway_exchange.h"
+#include "latin1_text.h"
 #include "protocol_texts.h"
 #include "transfer_report.h"
 
@@ -33,7 +34,7 @@ int RunCallCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     const std::string remote = parser.value("remote").toStdString();
     const auto exchange = MakeExchange(!remote.empty(), parser.value("options").toStdString(), *timeout);
-    const TPacket request(positional[1].toLatin1().toStdString());
+    const TPacket request(Latin1Bytes(positional[1]));
     const ExchangeReply reply = exchange->ExchangeVia(positional[0].toStdString(), remote,
                                                      parser.isSet("app") ? Endpoint::App : Endpoint::Admin,
                                                      request);
@@ -42,7 +43,7 @@ int RunCallCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         return kExitNoResponse;
     }
     const std::string& text = reply.Reply.GetText();
-    out << QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())) << "\n";
+    out << Latin1Text(text) << "\n";
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "command_site.h"
 #include "ftp_site_transfer.h"
+#include "latin1_text.h"
 #include "qvs_options.h"
 #include "config_flavours.h"
 #include "config_texts.h"
@@ -354,7 +355,7 @@ std::vector<TPlanRow> Discovered(const QCommandLineParser& parser, QTextStream& 
     for (int i = 0; i < model.Count(); ++i) {
         const TDeviceData& device = model.Device(i);
         if (device.IP.empty()) continue;
-        rows.push_back({0, device.IP, device.RemoteHost, parser.value("password").toStdString(), {}, {}, kFtpPort});
+        rows.push_back({0, device.IP, device.RemoteHost, Latin1Bytes(parser.value("password")), {}, {}, kFtpPort});
     }
     return rows;
 }

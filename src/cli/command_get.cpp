@@ -6,6 +6,7 @@
 #include "command_send.h"
 #include "config_flavours.h"
 #include "gateway_check.h"
+#include "latin1_text.h"
 #include "make_config_content.h"
 #include "text_format.h"
 #include "transfer_progress.h"
@@ -66,7 +67,7 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     }
     const std::string host = parser.value("from").toStdString();
     const std::string remote = parser.value("remote").toStdString();
-    const std::string password = parser.value("password").toStdString();
+    const std::string password = Latin1Bytes(parser.value("password"));
     const QString path = parser.value("output");
     if (QFileInfo::exists(path) && !parser.isSet("force")) {
         err << CliLine(FormatText(texts::kFileExists, path.toStdString()));

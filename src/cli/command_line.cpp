@@ -1,6 +1,8 @@
 #include "command_line.h"
 
+#include "gateway_text.h"
 #include "number_text.h"
+#include "transfer_report.h"
 
 #include "cli_exit_codes.h"
 
@@ -16,6 +18,14 @@ std::optional<int> ParseArguments(QCommandLineParser& parser, const QStringList&
     if (parser.isSet("help")) {
         out << parser.helpText();
         return kExitOk;
+    }
+    // What goes to a gateway as text is 8-bit: a character outside Latin-1 is refused here.
+    for (const char* option : {"password", "new-password", "user", "user-password", "hostname"}) {
+        if (!parser.optionNames().contains(option) || !parser.isSet(option)) continue;
+        if (const auto refused = RefuseOutsideLatin1(parser.value(option))) {
+            err << "--" << option << ": " << CliLine(*refused);
+            return kExitUsage;
+        }
     }
     return std::nullopt;
 }

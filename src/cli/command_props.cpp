@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "device_properties.h"
 #include "ip_address_rules.h"
+#include "latin1_text.h"
 #include "protocol_texts.h"
 #include "text_format.h"
 #include "transfer_report.h"
@@ -31,7 +32,7 @@ struct Context {
     QTextStream& out;
     QTextStream& err;
 
-    std::string Latin1(const char* option) const { return parser.value(option).toLatin1().toStdString(); }
+    std::string Latin1(const char* option) const { return Latin1Bytes(parser.value(option)); }
 };
 
 struct SubCommand {
@@ -107,7 +108,7 @@ int ShowProps(Context& c)
 
     const TKavroNetwork& n = *network.Network;
     const TKavroLog& log = *general.Log;
-    const auto text = [](const std::string& value) { return QString::fromLatin1(value.data(), qsizetype(value.size())); };
+    const auto text = [](const std::string& value) { return Latin1Text(value); };
     if (c.parser.isSet("json")) {
         const QJsonObject object{
             {"HostName", text(n.HostName)},

@@ -7,6 +7,7 @@
 #include "config_flavours.h"
 #include "gateway_check.h"
 #include "kvr_file.h"
+#include "latin1_text.h"
 #include "qvs_options.h"
 #include "send_preparation.h"
 #include "text_format.h"
@@ -79,7 +80,7 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     const std::string path = parser.positionalArguments().front().toStdString();
     const std::string host = parser.value("to").toStdString();
     const std::string remote = parser.value("remote").toStdString();
-    const std::string password = parser.value("password").toStdString();
+    const std::string password = Latin1Bytes(parser.value("password"));
     const bool yes = parser.isSet("yes");
 
     // The HTTP library starts up (its TLS back-end included) while the file is read; nothing

@@ -2,6 +2,7 @@
 
 #include "cli_exit_codes.h"
 #include "command_line.h"
+#include "latin1_text.h"
 #include "locator_options.h"
 
 #include <QHostAddress>
@@ -46,7 +47,7 @@ int RunSetnetCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     NetworkSetup setup;
     setup.MAC = parser.value("mac").toStdString();
-    setup.Password = parser.value("password").toLatin1().toStdString();
+    setup.Password = Latin1Bytes(parser.value("password"));
     setup.DHCP = parser.isSet("dhcp");
     if (!setup.DHCP) {
         for (const char* name : {"ip", "netmask", "gateway"}) {
@@ -60,7 +61,7 @@ int RunSetnetCommand(const QStringList& arguments, QTextStream& out, QTextStream
         setup.Gateway = parser.value("gateway").toStdString();
     }
     setup.HasHostName = parser.isSet("hostname");
-    setup.HostName = parser.value("hostname").toLatin1().toStdString();
+    setup.HostName = Latin1Bytes(parser.value("hostname"));
     const auto settings = LocatorSettings(parser, true, err);
     if (!settings)
         return kExitUsage;

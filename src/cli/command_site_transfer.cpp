@@ -9,6 +9,7 @@
 #include "ftp_texts.h"
 #include "gateway_check.h"
 #include "kavro_site.h"
+#include "latin1_text.h"
 #include "qvs_options.h"
 #include "site_texts.h"
 #include "text_format.h"
@@ -138,7 +139,7 @@ std::optional<Target> ReadTarget(const QCommandLineParser& parser, const char* h
     Target target;
     target.Host = parser.value(hostOption).toStdString();
     target.Remote = parser.value("remote").toStdString();
-    target.Password = parser.value("password").toStdString();
+    target.Password = Latin1Bytes(parser.value("password"));
     target.OptionsFile = parser.isSet("options") ? parser.value("options").toStdString()
                                                  : QVSOptions::ApplicationFileName();
     target.FtpPort = port;

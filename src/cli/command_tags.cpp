@@ -2,6 +2,7 @@
 
 #include "cli_exit_codes.h"
 #include "command_line.h"
+#include "latin1_text.h"
 #include "tag_session.h"
 
 #include <QJsonArray>
@@ -35,18 +36,18 @@ int RunTagsCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         QJsonArray rows;
         for (size_t i = 0; i < session.Tags.size(); ++i)
             rows.append(QJsonObject{{"index", static_cast<int>(i)},
-                                    {"name", QString::fromStdString(session.Tags[i].Name)},
+                                    {"name", Latin1Text(session.Tags[i].Name)},
                                     {"kind", monitor::KindLabel(session.Tags[i].Kind)}});
         out << QJsonDocument(rows).toJson(QJsonDocument::Indented);
         return kExitOk;
     }
     int width = 0;
     for (const auto& tag : session.Tags)
-        width = std::max(width, static_cast<int>(QString::fromStdString(tag.Name).size()));
+        width = std::max(width, static_cast<int>(Latin1Text(tag.Name).size()));
     for (size_t i = 0; i < session.Tags.size(); ++i)
         out << QString("%1  %2  %3\n")
                    .arg(static_cast<int>(i), 3)
-                   .arg(QString::fromStdString(session.Tags[i].Name), -width)
+                   .arg(Latin1Text(session.Tags[i].Name), -width)
                    .arg(monitor::KindLabel(session.Tags[i].Kind));
     return kExitOk;
 }

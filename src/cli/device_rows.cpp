@@ -1,5 +1,7 @@
 #include "device_rows.h"
 
+#include "latin1_text.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -7,20 +9,15 @@ namespace qvs::cli {
 
 namespace {
 
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QJsonObject ToJson(const TDeviceData& d)
 {
     return {
-        {"Name", Latin1(d.Name)},       {"Host", Latin1(d.Host)},
-        {"MAC", Latin1(d.MAC)},         {"Version", Latin1(d.Version)},
-        {"IP", Latin1(d.IP)},           {"Netmask", Latin1(d.Netmask)},
-        {"Gateway", Latin1(d.Gateway)}, {"DHCP", d.DHCP},
-        {"RemoteHost", Latin1(d.RemoteHost)}, {"HasHostName", d.HasHostName},
-        {"User", Latin1(d.User)},       {"Password", Latin1(d.Password)},
+        {"Name", Latin1Text(d.Name)},       {"Host", Latin1Text(d.Host)},
+        {"MAC", Latin1Text(d.MAC)},         {"Version", Latin1Text(d.Version)},
+        {"IP", Latin1Text(d.IP)},           {"Netmask", Latin1Text(d.Netmask)},
+        {"Gateway", Latin1Text(d.Gateway)}, {"DHCP", d.DHCP},
+        {"RemoteHost", Latin1Text(d.RemoteHost)}, {"HasHostName", d.HasHostName},
+        {"User", Latin1Text(d.User)},       {"Password", Latin1Text(d.Password)},
         {"IsKavro", d.IsKavro},         {"HasLog", d.HasLog},
         {"NotManageable", d.NotManageable}, {"Flavour", d.Flavour},
     };
@@ -40,7 +37,7 @@ void PrintDeviceRows(const DeviceListModel& model, QTextStream& out)
     for (int r = 0; r < model.Count(); ++r) {
         QStringList cells;
         for (const std::string& cell : model.RowCells(r))
-            cells << Latin1(cell);
+            cells << Latin1Text(cell);
         out << cells.join('\t') << "\n";
     }
 }

@@ -4,6 +4,7 @@
 #include "cli_texts.h"
 #include "command_line.h"
 #include "gateway_check.h"
+#include "latin1_text.h"
 #include "tag_list_download.h"
 #include "text_format.h"
 #include "transfer_report.h"
@@ -36,7 +37,7 @@ std::optional<int> OpenTagSession(const QCommandLineParser& parser, const QStrin
     const std::string remote = parser.value("remote").toStdString();
     session.Exchange = MakeExchange(!remote.empty(), parser.value("options").toStdString(), *timeout);
     if (const auto refused = CheckGateway(*session.Exchange, host.toStdString(), remote,
-                                          parser.value("password").toStdString(), session.Device, err))
+                                          Latin1Bytes(parser.value("password")), session.Device, err))
         return refused;
 
     SilentDownload observer;

@@ -15,6 +15,8 @@ namespace qvs {
 
 namespace {
 
+enum class ProxyKind { HTTP, FTP };
+
 const char* Section(ProxyKind kind)
 {
     return kind == ProxyKind::HTTP ? "PROXYHTTP" : "PROXYFTP";
@@ -102,56 +104,6 @@ QVSOptions::WriteResult QVSOptions::Write(Change change) const
                     : store.Save(m_fileName, FileAccess::OwnerOnly);
 }
 
-bool QVSOptions::ProxyEnabled(ProxyKind kind) const
-{
-    return Load().ReadBool(Section(kind), kEnabled, false);
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyEnabled(ProxyKind kind, bool value)
-{
-    return Write([&](IniStore& s) { s.WriteBool(Section(kind), kEnabled, value); });
-}
-
-std::string QVSOptions::ProxyServer(ProxyKind kind) const
-{
-    return Load().ReadString(Section(kind), kServer, "");
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyServer(ProxyKind kind, std::string_view value)
-{
-    return Write([&](IniStore& s) { s.WriteString(Section(kind), kServer, value); });
-}
-
-int32_t QVSOptions::ProxyPort(ProxyKind kind) const
-{
-    return Load().ReadInteger(Section(kind), kPort, 0);
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyPort(ProxyKind kind, int32_t value)
-{
-    return Write([&](IniStore& s) { s.WriteInteger(Section(kind), kPort, value); });
-}
-
-bool QVSOptions::ProxyAuth(ProxyKind kind) const
-{
-    return Load().ReadBool(Section(kind), kAuth, false);
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyAuth(ProxyKind kind, bool value)
-{
-    return Write([&](IniStore& s) { s.WriteBool(Section(kind), kAuth, value); });
-}
-
-std::string QVSOptions::ProxyUser(ProxyKind kind) const
-{
-    return ReadAuthData(Load().ReadString(Section(kind), kAuthData, "")).User;
-}
-
-std::string QVSOptions::ProxyPassword(ProxyKind kind) const
-{
-    return ReadAuthData(Load().ReadString(Section(kind), kAuthData, "")).Password;
-}
-
 QVSOptions::WriteResult QVSOptions::EncodeCredentials(const Credentials& credentials, std::string& encoded)
 {
     if (credentials.User.find('/') != std::string::npos
@@ -162,38 +114,6 @@ QVSOptions::WriteResult QVSOptions::EncodeCredentials(const Credentials& credent
         return {false, texts::kCredentialsTooLong};
     encoded = EncodeAuthData(packet);
     return {true, {}};
-}
-
-QVSOptions::WriteResult QVSOptions::WriteCredentials(ProxyKind kind, const Credentials& credentials)
-{
-    std::string encoded;
-    if (WriteResult refused = EncodeCredentials(credentials, encoded); !refused)
-        return refused;
-    return Write([&](IniStore& s) { s.WriteString(Section(kind), kAuthData, encoded); });
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyUser(ProxyKind kind, std::string_view value)
-{
-    Credentials credentials = ReadAuthData(Load().ReadString(Section(kind), kAuthData, ""));
-    credentials.User = std::string(value);
-    return WriteCredentials(kind, credentials);
-}
-
-QVSOptions::WriteResult QVSOptions::SetProxyPassword(ProxyKind kind, std::string_view value)
-{
-    Credentials credentials = ReadAuthData(Load().ReadString(Section(kind), kAuthData, ""));
-    credentials.Password = std::string(value);
-    return WriteCredentials(kind, credentials);
-}
-
-int32_t QVSOptions::FtpMethod() const
-{
-    return Load().ReadInteger(Section(ProxyKind::FTP), kMethod, 1);
-}
-
-QVSOptions::WriteResult QVSOptions::SetFtpMethod(int32_t value)
-{
-    return Write([&](IniStore& s) { s.WriteInteger(Section(ProxyKind::FTP), kMethod, value); });
 }
 
 HttpProxyOptions QVSOptions::HttpProxy() const

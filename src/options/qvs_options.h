@@ -2,24 +2,16 @@
 
 #include "auth_data.h"
 #include "desktop_state.h"
-#include "gateway_exchange.h"
 #include "ini_store.h"
 #include "proxy_options.h"
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace qvs {
 
-enum class ProxyKind { HTTP, FTP };
-
-// The FTP proxy's log-on methods as stored in METHOD.
-enum class FtpProxyMethod : int { None = 0, UserAtHost = 1, Site = 2, Open = 3, UserFirewallUser = 4 };
-
-// The application's settings in qvs.ini, sections "PROXYHTTP" and "PROXYFTP". Every read
-// opens the file and reads one value; every write reads the file, changes one value and
-// writes the whole file back at once (atomically, readable by its owner only, as it holds
+// The application's settings in qvs.ini, sections "PROXYHTTP", "PROXYFTP" and "DESKTOP". Every
+// read opens the file and reads all its values; every write reads the file, changes its values
+// and writes the whole file back at once (atomically, readable by its owner only, as it holds
 // credentials). Nothing is cached, so a change is seen by the next read anywhere.
 class QVSOptions {
 public:
@@ -42,22 +34,6 @@ public:
     // Writes of the file go through this writer (tests make it fail); empty for the normal one.
     void SetFileWriter(IniWriteFunction writer) { m_writer = std::move(writer); }
 
-    bool ProxyEnabled(ProxyKind kind) const;
-    WriteResult SetProxyEnabled(ProxyKind kind, bool value);
-    std::string ProxyServer(ProxyKind kind) const;
-    WriteResult SetProxyServer(ProxyKind kind, std::string_view value);
-    int32_t ProxyPort(ProxyKind kind) const;
-    WriteResult SetProxyPort(ProxyKind kind, int32_t value);
-    // "Use Basic Authentication" for HTTP, "Firewall Logon" for FTP.
-    bool ProxyAuth(ProxyKind kind) const;
-    WriteResult SetProxyAuth(ProxyKind kind, bool value);
-    std::string ProxyUser(ProxyKind kind) const;
-    WriteResult SetProxyUser(ProxyKind kind, std::string_view value);  // keeps the password
-    std::string ProxyPassword(ProxyKind kind) const;
-    WriteResult SetProxyPassword(ProxyKind kind, std::string_view value);  // keeps the user
-    int32_t FtpMethod() const;
-    WriteResult SetFtpMethod(int32_t value);
-
     // What SinchronizeOptions hands the remote HTTP client.
     HttpProxyOptions HttpProxy() const;
 
@@ -75,7 +51,6 @@ private:
     IniStore Load() const;
     template <typename Change>
     WriteResult Write(Change change) const;
-    WriteResult WriteCredentials(ProxyKind kind, const Credentials& credentials);
     // The AUTHDATA value of the credentials, or why they cannot be stored.
     static WriteResult EncodeCredentials(const Credentials& credentials, std::string& encoded);
 

@@ -1,5 +1,6 @@
 #include "device_list_model.h"
 
+#include "latin1_text.h"
 #include "protocol_texts.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     // Cells are the gateway's 8-bit text as it came.
-    return QString::fromLatin1(RowCells(index.row())[static_cast<size_t>(index.column())]);
+    return Latin1Text(RowCells(index.row())[static_cast<size_t>(index.column())]);
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const

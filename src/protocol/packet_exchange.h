@@ -1,5 +1,6 @@
 #pragma once
 
+#include "proxy_options.h"
 #include "qprot_packet.h"
 
 #include <string>
@@ -13,16 +14,6 @@ inline const char* EndpointPath(Endpoint endpoint)
 {
     return endpoint == Endpoint::Admin ? "admpost.cgi" : "apppost.cgi";
 }
-
-// The HTTP proxy of the remote client, as the options give it.
-struct HttpProxyOptions {
-    bool Enabled = false;
-    std::string Server;
-    int Port = 0;
-    bool BasicAuth = false;
-    std::string User;
-    std::string Password;
-};
 
 struct ExchangeReply {
     bool Ok = false;

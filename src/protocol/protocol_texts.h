@@ -7,6 +7,11 @@ inline constexpr const char* kNotValidInteger = "'%s' is not a valid integer val
 inline constexpr const char* kNotValidFloat = "'%s' is not a valid floating point value";
 inline constexpr const char* kMalformedPacket = "Malformed packet: %s";
 
+// Gateway fields and passwords are 8-bit text
+inline constexpr const char* kNotLatin1 =
+    "The character \"%s\" cannot be sent to a Kavro gateway.\r\n"
+    "Passwords, user and host names may hold only single-byte (Latin-1) characters.";
+
 // HTTP exchange
 inline constexpr const char* kNoResponse = "No Response from Device. Check the connection and try again.";
 inline constexpr const char* kNotValidResponse = "Not Valid Response from Device.";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device_data.h"
-#include "qvs_options.h"
+#include "proxy_options.h"
 
 #include <cstdint>
 #include <optional>

@@ -88,10 +88,11 @@ private:
 class MemoryOptions : public IOptionsAccess {
 public:
     ProxyOptions Read() override { return Stored; }
-    void Write(const ProxyOptions& options) override
+    QVSOptions::WriteResult Write(const ProxyOptions& options) override
     {
         Stored = options;
         ++Writes;
+        return {};
     }
     DesktopState ReadDesktop() override { return Desktop; }
     void WriteDesktop(const DesktopState& state) override { Desktop = state; }

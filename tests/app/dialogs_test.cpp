@@ -194,16 +194,17 @@ TEST_F(OptionsDialogTest, OkWritesEverySettingAndPasswordsAreNeverShown)
     Press("btnOk");
     EXPECT_EQ(QDialog::Accepted, m_dialog->result());
 
-    EXPECT_TRUE(m_file->ProxyEnabled(qvs::ProxyKind::HTTP));
-    EXPECT_EQ("proxy.lan", m_file->ProxyServer(qvs::ProxyKind::HTTP));
-    EXPECT_EQ(3128, m_file->ProxyPort(qvs::ProxyKind::HTTP));
-    EXPECT_TRUE(m_file->ProxyAuth(qvs::ProxyKind::HTTP));
-    EXPECT_EQ("tech", m_file->ProxyUser(qvs::ProxyKind::HTTP));
-    EXPECT_EQ("pa,ss(1)", m_file->ProxyPassword(qvs::ProxyKind::HTTP));
-    EXPECT_EQ(4, m_file->FtpMethod());
-    EXPECT_TRUE(m_file->ProxyAuth(qvs::ProxyKind::FTP));
-    EXPECT_EQ("fw", m_file->ProxyUser(qvs::ProxyKind::FTP));
-    EXPECT_EQ("fwpass", m_file->ProxyPassword(qvs::ProxyKind::FTP));
+    const qvs::ProxyOptions written = m_file->Read();
+    EXPECT_TRUE(written.Http.Enabled);
+    EXPECT_EQ("proxy.lan", written.Http.Server);
+    EXPECT_EQ(3128, written.Http.Port);
+    EXPECT_TRUE(written.Http.BasicAuth);
+    EXPECT_EQ("tech", written.Http.User);
+    EXPECT_EQ("pa,ss(1)", written.Http.Password);
+    EXPECT_EQ(4, written.Ftp.Method);
+    EXPECT_TRUE(written.Ftp.FirewallLogon);
+    EXPECT_EQ("fw", written.Ftp.User);
+    EXPECT_EQ("fwpass", written.Ftp.Password);
 
     // Opened again: user names come back, passwords do not, so OK is refused until retyped.
     m_dialog->hide();
@@ -271,16 +272,18 @@ TEST_F(OptionsDialogTest, ALineBreakInAnFTPProxyValueIsRefusedAndNothingIsSaved)
 
 TEST_F(OptionsDialogTest, AMethodOutsideTheRangeSelectsNone)
 {
-    m_file->SetFtpMethod(7);
-    m_file->SetProxyEnabled(qvs::ProxyKind::FTP, true);
-    m_file->SetProxyServer(qvs::ProxyKind::FTP, "gw");
+    qvs::ProxyOptions settings;
+    settings.Ftp.Method = 7;
+    settings.Ftp.Enabled = true;
+    settings.Ftp.Server = "gw";
+    ASSERT_TRUE(m_file->Write(settings));
     Open();
     for (const char* name : {"rdoFTPMethod1", "rdoFTPMethod2", "rdoFTPMethod3", "rdoFTPMethod4"})
         EXPECT_FALSE(Checked(name)) << name;
     m_prompts.ExpectMessage(PromptKind::Error, "Must Select a Firewall Type.");
     Press("btnOk");
     Press("btnCancel");
-    EXPECT_EQ(7, m_file->FtpMethod());  // Cancel writes nothing
+    EXPECT_EQ(7, m_file->Read().Ftp.Method);  // Cancel writes nothing
 }
 
 TEST(SmallDialogs, MessageBoxShowsTheWholeTitleAndKeepsAddressesWhole)

@@ -312,6 +312,56 @@ TEST_F(PropertiesTest, TheGatewayReportsTheNewNetworkDataAtTheNextOpening)
     }));
 }
 
+// Gateway texts are Latin-1 throughout: a password and a host name with accented letters set in
+// the properties come back alike and are the ones Connect sends; a character outside Latin-1 is
+// refused where it was typed, before anything is sent.
+TEST_F(PropertiesTest, NonAsciiPasswordAndHostNameWorkThroughPropertiesAndConnect)
+{
+    const QString password = QString::fromUtf8("Grüße");
+    const QString hostName = QString::fromUtf8("chaufferie-é");
+    const QString refused = QString::fromUtf8("The character \"Ω\" cannot be sent to a Kavro gateway.\r\n"
+                                              "Passwords, user and host names may hold only single-byte (Latin-1) "
+                                              "characters.");
+    ListRow(kLogGateway);
+    EXPECT_TRUE(Open([&](TfrmProperties& dialog) {
+        ShowPage(dialog, Page::UsersPage);
+        const qsizetype before = Requests(kLogGateway).size();
+        Type(dialog, "txtAdminPassword", QString::fromUtf8("Ωmega"));
+        Type(dialog, "txtAdminRetypePassword", QString::fromUtf8("Ωmega"));
+        Prompts.ExpectMessage(PromptKind::Error, refused);
+        Press(dialog, "btnSetAdmin");
+        EXPECT_EQ(Requests(kLogGateway).size(), before);
+
+        Type(dialog, "txtAdminPassword", password);
+        Type(dialog, "txtAdminRetypePassword", password);
+        ExpectPassword("admin");
+        Prompts.ExpectMessage(PromptKind::Information, "Administrator Data successfully configured.");
+        Press(dialog, "btnSetAdmin");
+
+        ShowPage(dialog, Page::NetworkPage);
+        Type(dialog, "txtHostname", QString::fromUtf8("Ωmega"));
+        Prompts.ExpectMessage(PromptKind::Error, refused);
+        Press(dialog, "btnOk");
+        EXPECT_EQ(dialog.focusWidget(), Find<QWidget>(dialog, "txtHostname"));
+        Type(dialog, "txtHostname", hostName);
+        ExpectPassword(password);
+        Prompts.ExpectMessage(PromptKind::Information, "Device Successfully Configured!.");
+        Press(dialog, "btnOk");
+    }));
+    EXPECT_TRUE(Open([&](TfrmProperties& dialog) {
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtHostname")->text(), hostName);
+        Click(dialog, "btnCancel");
+    }));
+
+    ExpectPassword(QString::fromUtf8("Ωmega"));
+    Prompts.ExpectMessage(PromptKind::Error, refused);
+    EXPECT_FALSE(Connect());
+    ExpectPassword(password);
+    Prompts.ExpectMessage(PromptKind::Information, "Succesfully Connected to Kavro-10-MB/00:60:35:0A:00:01.");
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Window->ConnectedDevice().Password, "Gr\xfc\xdf" "e");
+}
+
 TEST_F(PropertiesTest, EachPageButtonSendsItsPacket)
 {
     ListRow(kLogGateway);

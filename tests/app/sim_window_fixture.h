@@ -4,6 +4,7 @@
 #include "loopback_client.h"
 #include "main_window_fixture.h"
 #include "sim_process.h"
+#include "widget_driving.h"
 #include "device_list_model.h"
 #include "gateway_models.h"
 
@@ -72,7 +73,7 @@ protected:
             EXPECT_TRUE(field->text().isEmpty());
             EXPECT_EQ(20, TypingLimitOf(*field));
             EXPECT_EQ(QLineEdit::Password, field->echoMode());
-            QTest::keyClicks(field, password);
+            TypeKeys(field, password);
             Click(dialog, ok ? "btnOk" : "btnCancel");
             return dialog.result();
         });

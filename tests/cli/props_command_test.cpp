@@ -2,6 +2,7 @@
 #include "closed_port.h"
 #include "cli_exit_codes.h"
 #include "cli_run.h"
+#include "command_get.h"
 #include "command_props.h"
 
 #include "fake_http_server.h"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,38 @@ TEST_F(PropsCommand, SetNetTakesWhatIsNotGivenFromTheGatewayAndTheGatewayReports
     EXPECT_TRUE(r.out.startsWith("Host name: line-5\nDHCP: No\nIP: 10.77.0.45\nNetmask: 255.255.0.0\nGateway: 0.0.0.0\n"
                                  "Preferred DNS Server: 10.77.0.1\nAlternative DNS Server: 10.77.0.3\n"))
         << r.out.toStdString();
+}
+
+// Gateway texts are Latin-1 throughout: a password and a host name with accented letters set by
+// props are the ones qvsctl get connects with and props prints; a character outside Latin-1 is
+// refused before anything is sent.
+TEST_F(PropsCommand, NonAsciiPasswordAndHostNameAreLatin1Throughout)
+{
+    const QString password = QString::fromUtf8("Grüße");
+    const QString hostName = QString::fromUtf8("chaufferie-é");
+    CliRun r = Props({"set-admin", Host(), "--password", "admin", "--new-password", password});
+    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+    r = Props({"set-net", Host(), "--password", password, "--ip", "10.77.0.11", "--netmask", "255.255.255.0",
+               "--gateway", "10.77.0.1", "--hostname", hostName});
+    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+    r = Props({Host(), "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["HostName"], hostName);
+
+    QTemporaryDir dir;
+    r = RunCli(RunGetCommand, "get", {"--from", Host(), "--password", password, "-o", dir.filePath("got.kvr")});
+    EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
+
+    const size_t before = Journal().size();
+    for (const QStringList& args :
+         {QStringList{"props", "set-admin", Host(), "--password", password, "--new-password", QString::fromUtf8("Ωmega")},
+          QStringList{"props", "set-net", Host(), "--password", password, "--dhcp", "--hostname", QString::fromUtf8("Ωmega")},
+          QStringList{"get", "--from", Host(), "--password", QString::fromUtf8("Ωmega"), "-o", dir.filePath("x.kvr")}}) {
+        r = args[0] == "get" ? RunCli(RunGetCommand, "get", args.mid(1)) : Props(args.mid(1));
+        EXPECT_EQ(r.code, kExitUsage) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8("The character \"Ω\" cannot be sent to a Kavro gateway.")))
+            << r.err.toStdString();
+    }
+    EXPECT_EQ(Journal().size(), before);
 }
 
 TEST_F(PropsCommand, RefusedValuesSendNothingAndRefusalsExitOne)

@@ -92,15 +92,13 @@ protected:
 
 TEST_F(Options, NoFileReadsTheDefaults)
 {
-    for (ProxyKind kind : {ProxyKind::HTTP, ProxyKind::FTP}) {
-        EXPECT_FALSE(m_options.ProxyEnabled(kind));
-        EXPECT_EQ(m_options.ProxyServer(kind), "");
-        EXPECT_EQ(m_options.ProxyPort(kind), 0);
-        EXPECT_FALSE(m_options.ProxyAuth(kind));
-        EXPECT_EQ(m_options.ProxyUser(kind), "");
-        EXPECT_EQ(m_options.ProxyPassword(kind), "");
-    }
-    EXPECT_EQ(m_options.FtpMethod(), 1);
+    const ProxyOptions read = m_options.Read();
+    EXPECT_FALSE(read.Http.Enabled || read.Http.BasicAuth || read.Ftp.Enabled || read.Ftp.FirewallLogon);
+    EXPECT_EQ(read.Http.Server + read.Http.User + read.Http.Password, "");
+    EXPECT_EQ(read.Ftp.Server + read.Ftp.User + read.Ftp.Password, "");
+    EXPECT_EQ(read.Http.Port, 0);
+    EXPECT_EQ(read.Ftp.Port, 0);
+    EXPECT_EQ(read.Ftp.Method, 1);
     EXPECT_FALSE(std::filesystem::exists(m_file)) << "reading creates nothing";
 }
 
@@ -127,24 +125,22 @@ TEST_F(Options, DesktopRoundTripLeavesTheProxySectionsAlone)
     EXPECT_EQ(read.RecentFiles, (std::vector<std::string>{"/home/tech/plant/5.kvr", "/home/tech/plant/8.kvr",
                                                            "/home/tech/plant/7.kvr", "/home/tech/plant/6.kvr",
                                                            "/home/tech/plant/4.kvr", "/home/tech/plant/3.kvr"}));
-    EXPECT_EQ(m_options.ProxyServer(ProxyKind::HTTP), "proxy.lan");
-    EXPECT_EQ(m_options.FtpMethod(), 3);
+    EXPECT_EQ(m_options.Read().Http.Server, "proxy.lan");
+    EXPECT_EQ(m_options.Read().Ftp.Method, 3);
 }
 
 TEST_F(Options, WritingInTheDialogsOrderGivesThisFile)
 {
-    ASSERT_TRUE(m_options.SetProxyEnabled(ProxyKind::HTTP, true));
-    ASSERT_TRUE(m_options.SetProxyServer(ProxyKind::HTTP, "proxy.example.com"));
-    ASSERT_TRUE(m_options.SetProxyPort(ProxyKind::HTTP, 3128));
-    ASSERT_TRUE(m_options.SetProxyAuth(ProxyKind::HTTP, true));
-    ASSERT_TRUE(m_options.SetProxyUser(ProxyKind::HTTP, "ab"));
-    ASSERT_TRUE(m_options.SetProxyPassword(ProxyKind::HTTP, "c"));
-    ASSERT_TRUE(m_options.SetProxyEnabled(ProxyKind::FTP, false));
-    ASSERT_TRUE(m_options.SetFtpMethod(4));
+    ProxyOptions settings;
+    settings.Http = {true, "proxy.example.com", 3128, true, "ab", "c"};
+    settings.Ftp.Method = 4;
+    ASSERT_TRUE(m_options.Write(settings));
     const std::string authData = EncodeAuthData("AUTHDATA(USERNAME=ab,PASSWORD=c,);");
+    const std::string emptyAuthData = EncodeAuthData("AUTHDATA(USERNAME=,PASSWORD=,);");
     EXPECT_EQ(ReadBytes(m_file), "[PROXYHTTP]\r\nENABLED=1\r\nSERVER=proxy.example.com\r\nPORT=3128\r\n"
                                  "AUTH=1\r\nAUTHDATA=" + authData + "\r\n\r\n"
-                                 "[PROXYFTP]\r\nENABLED=0\r\nMETHOD=4\r\n\r\n");
+                                 "[PROXYFTP]\r\nENABLED=0\r\nSERVER=\r\nPORT=0\r\nMETHOD=4\r\nAUTH=0\r\n"
+                                 "AUTHDATA=" + emptyAuthData + "\r\n\r\n");
     const HttpProxyOptions http = m_options.HttpProxy();
     EXPECT_TRUE(http.Enabled);
     EXPECT_EQ(http.Server, "proxy.example.com");
@@ -154,54 +150,65 @@ TEST_F(Options, WritingInTheDialogsOrderGivesThisFile)
     EXPECT_EQ(http.Password, "c");
 }
 
-TEST_F(Options, EachCredentialWriteKeepsTheOther)
+TEST_F(Options, EachSectionKeepsItsOwnCredentials)
 {
-    ASSERT_TRUE(m_options.SetProxyPassword(ProxyKind::FTP, "pw"));
-    ASSERT_TRUE(m_options.SetProxyUser(ProxyKind::FTP, "fw-user"));
-    EXPECT_EQ(m_options.ProxyUser(ProxyKind::FTP), "fw-user");
-    EXPECT_EQ(m_options.ProxyPassword(ProxyKind::FTP), "pw");
-    ASSERT_TRUE(m_options.SetProxyPassword(ProxyKind::FTP, ""));
-    EXPECT_EQ(m_options.ProxyUser(ProxyKind::FTP), "fw-user");
-    EXPECT_EQ(m_options.ProxyUser(ProxyKind::HTTP), "");
+    ProxyOptions settings;
+    settings.Ftp.User = "fw-user";
+    settings.Ftp.Password = "pw";
+    ASSERT_TRUE(m_options.Write(settings));
+    const ProxyOptions read = m_options.Read();
+    EXPECT_EQ(read.Ftp.User, "fw-user");
+    EXPECT_EQ(read.Ftp.Password, "pw");
+    EXPECT_EQ(read.Http.User, "");
+    EXPECT_EQ(read.Http.Password, "");
 }
 
 TEST_F(Options, NothingIsCached)
 {
     QVSOptions other(m_file);
-    ASSERT_TRUE(m_options.SetProxyServer(ProxyKind::HTTP, "one"));
-    EXPECT_EQ(other.ProxyServer(ProxyKind::HTTP), "one");
-    ASSERT_TRUE(other.SetProxyServer(ProxyKind::HTTP, "two"));
-    EXPECT_EQ(m_options.ProxyServer(ProxyKind::HTTP), "two");
+    ProxyOptions settings;
+    settings.Http.Server = "one";
+    ASSERT_TRUE(m_options.Write(settings));
+    EXPECT_EQ(other.Read().Http.Server, "one");
+    settings.Http.Server = "two";
+    ASSERT_TRUE(other.Write(settings));
+    EXPECT_EQ(m_options.Read().Http.Server, "two");
 }
 
 TEST_F(Options, BadValuesReadAsDefaults)
 {
     WriteBytes(m_file, "[proxyhttp]\nENABLED=yes\nPORT=80x\nAUTH=2\nAUTHDATA=9f9e9d\n[PROXYFTP]\nMETHOD=\n");
-    EXPECT_FALSE(m_options.ProxyEnabled(ProxyKind::HTTP));
-    EXPECT_EQ(m_options.ProxyPort(ProxyKind::HTTP), 0);
-    EXPECT_TRUE(m_options.ProxyAuth(ProxyKind::HTTP));
-    EXPECT_EQ(m_options.ProxyUser(ProxyKind::HTTP), "");
-    EXPECT_EQ(m_options.FtpMethod(), 1);
+    const ProxyOptions read = m_options.Read();
+    EXPECT_FALSE(read.Http.Enabled);
+    EXPECT_EQ(read.Http.Port, 0);
+    EXPECT_TRUE(read.Http.BasicAuth);
+    EXPECT_EQ(read.Http.User, "");
+    EXPECT_EQ(read.Ftp.Method, 1);
 }
 
 TEST_F(Options, OtherSectionsAndEntriesStay)
 {
     WriteBytes(m_file, "[LAB]\r\nNOTE=keep me\r\n[PROXYHTTP]\r\nEXTRA=1\r\nSERVER=old\r\n");
-    ASSERT_TRUE(m_options.SetProxyServer(ProxyKind::HTTP, "new"));
-    EXPECT_EQ(ReadBytes(m_file), "[LAB]\r\nNOTE=keep me\r\n\r\n[PROXYHTTP]\r\nEXTRA=1\r\nSERVER=new\r\n\r\n");
+    ProxyOptions settings;
+    settings.Http.Server = "new";
+    ASSERT_TRUE(m_options.Write(settings));
+    const std::string text = ReadBytes(m_file);
+    EXPECT_EQ(text.rfind("[LAB]\r\nNOTE=keep me\r\n\r\n[PROXYHTTP]\r\nEXTRA=1\r\nSERVER=new\r\n", 0), 0u) << text;
 }
 
 TEST_F(Options, FileIsForItsOwnerOnly)
 {
     WriteBytes(m_file, "[PROXYHTTP]\r\n");
     ::chmod(m_file.c_str(), 0644);
-    ASSERT_TRUE(m_options.SetProxyPassword(ProxyKind::HTTP, "secret"));
+    ProxyOptions settings;
+    settings.Http.Password = "secret";
+    ASSERT_TRUE(m_options.Write(settings));
     struct stat info {};
     ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     const std::string fresh = m_folder.File("sub/qvs.ini");
-    ASSERT_TRUE(QVSOptions(fresh).SetProxyEnabled(ProxyKind::FTP, true));
+    ASSERT_TRUE(QVSOptions(fresh).Write(settings));
     ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -209,11 +216,21 @@ TEST_F(Options, FileIsForItsOwnerOnly)
 TEST_F(Options, AnUnreadableFileIsNeverOverwritten)
 {
     std::filesystem::create_directory(m_file);  // a folder where the file should be
-    const QVSOptions::WriteResult result = m_options.SetProxyServer(ProxyKind::HTTP, "x");
+    ProxyOptions settings;
+    settings.Http.Server = "x";
+    const QVSOptions::WriteResult result = m_options.Write(settings);
     EXPECT_FALSE(result);
     EXPECT_NE(result.Error.find(m_file), std::string::npos) << result.Error;
     EXPECT_TRUE(std::filesystem::is_directory(m_file));
-    EXPECT_EQ(m_options.ProxyServer(ProxyKind::HTTP), "");
+    EXPECT_EQ(m_options.Read().Http.Server, "");
+}
+
+// The settings on disk before the killed or failing write.
+ProxyOptions OldSettings()
+{
+    ProxyOptions settings;
+    settings.Http.Server = "old-proxy";
+    return settings;
 }
 
 // Settings different from the file's in every entry, so a part of them would show.
@@ -230,7 +247,7 @@ ProxyOptions NewSettings()
 
 TEST_F(Options, AWriteKilledMidwayOrBeforeTheRenameLeavesTheOldFile)
 {
-    ASSERT_TRUE(m_options.SetProxyServer(ProxyKind::HTTP, "old-proxy"));
+    ASSERT_TRUE(m_options.Write(OldSettings()));
     const std::string old = ReadBytes(m_file);
     for (const std::size_t killAfter : {std::size_t{0}, std::size_t{200}, std::size_t{1} << 20}) {
         const int status = test::RunInChild([&] {
@@ -242,13 +259,13 @@ TEST_F(Options, AWriteKilledMidwayOrBeforeTheRenameLeavesTheOldFile)
         EXPECT_EQ(ReadBytes(m_file), old) << "killed after " << killAfter << " bytes";
     }
     ASSERT_TRUE(m_options.Write(NewSettings()));
-    EXPECT_EQ(m_options.ProxyServer(ProxyKind::FTP), std::string(300, 'f'));
+    EXPECT_EQ(m_options.Read().Ftp.Server, std::string(300, 'f'));
 }
 
 TEST_F(Options, AFullDiskKeepsTheOldFile)
 {
     const int code = test::RunOnSmallDisk(m_folder.Path(), 16 * 1024, [&] {
-        if (!m_options.SetProxyServer(ProxyKind::HTTP, "old-proxy")) return 10;
+        if (!m_options.Write(OldSettings())) return 10;
         const std::string old = ReadBytes(m_file);
         if (!test::FillDisk(m_folder.Path())) return 11;
         const QVSOptions::WriteResult result = m_options.Write(NewSettings());
@@ -265,22 +282,31 @@ TEST_F(Options, AFullDiskKeepsTheOldFile)
 
 TEST_F(Options, CredentialsBeyondTheStoredLimitAreRefused)
 {
-    ASSERT_TRUE(m_options.SetProxyUser(ProxyKind::HTTP, "tech"));
-    EXPECT_FALSE(m_options.SetProxyPassword(ProxyKind::HTTP, std::string(1000, 'p')));
-    EXPECT_EQ(m_options.ProxyUser(ProxyKind::HTTP), "tech");
-    EXPECT_EQ(m_options.ProxyPassword(ProxyKind::HTTP), "");
-    EXPECT_TRUE(m_options.SetProxyPassword(ProxyKind::HTTP, std::string(900, 'p')));
+    ProxyOptions settings;
+    settings.Http.User = "tech";
+    ASSERT_TRUE(m_options.Write(settings));
+    settings.Http.Password = std::string(1000, 'p');
+    EXPECT_FALSE(m_options.Write(settings));
+    EXPECT_EQ(m_options.Read().Http.User, "tech");
+    EXPECT_EQ(m_options.Read().Http.Password, "");
+    settings.Http.Password = std::string(900, 'p');
+    EXPECT_TRUE(m_options.Write(settings));
 }
 
 TEST_F(Options, ASlashWouldNotSurviveSoItIsRefused)
 {
-    ASSERT_TRUE(m_options.SetProxyUser(ProxyKind::HTTP, "tech"));
-    ASSERT_TRUE(m_options.SetProxyPassword(ProxyKind::HTTP, "old"));
-    const QVSOptions::WriteResult result = m_options.SetProxyPassword(ProxyKind::HTTP, "new/pw");
+    ProxyOptions settings;
+    settings.Http.User = "tech";
+    settings.Http.Password = "old";
+    ASSERT_TRUE(m_options.Write(settings));
+    settings.Http.Password = "new/pw";
+    const QVSOptions::WriteResult result = m_options.Write(settings);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, "The proxy user name and password cannot contain the character \"/\".");
-    EXPECT_EQ(m_options.ProxyPassword(ProxyKind::HTTP), "old");
-    EXPECT_FALSE(m_options.SetProxyUser(ProxyKind::FTP, "dom/user"));
+    EXPECT_EQ(m_options.Read().Http.Password, "old");
+    settings.Http.Password = "old";
+    settings.Ftp.User = "dom/user";
+    EXPECT_FALSE(m_options.Write(settings));
 }
 
 TEST(OptionsLocation, BesideTheExecutableWhenItsFolderIsWritable)

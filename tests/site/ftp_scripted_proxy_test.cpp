@@ -2,6 +2,7 @@
 // reads replies it does not expect.
 #include "closed_port.h"
 #include "ftp_site_transfer.h"
+#include "qvs_options.h"
 #include "recording_site_observer.h"
 #include "scripted_ftp_peer.h"
 

@@ -5,12 +5,24 @@
 
 namespace qvs::app::testing {
 
+void TypeKeys(QWidget* widget, const QString& text)
+{
+    // QTest::keyClicks knows the keys of ASCII only; other characters come as a key of no name
+    // that carries its text, as from a keyboard of another layout.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void Type(QWidget& parent, const char* field, const QString& text)
 {
     auto* edit = Find<QLineEdit>(parent, field);
     ASSERT_NE(edit, nullptr);
     edit->clear();
-    QTest::keyClicks(edit, text);
+    TypeKeys(edit, text);
 }
 
 void Choose(QWidget& parent, const char* list, const char* item)

@@ -30,6 +30,8 @@ W* Find(QWidget& parent, const char* name)
 }
 
 // Clears a line edit and types the text into it, key by key, so its filters see every key.
+// Types `text` into the widget key by key, also characters beyond ASCII.
+void TypeKeys(QWidget* widget, const QString& text);
 void Type(QWidget& parent, const char* field, const QString& text);
 // Picks the item with this text in a combo box.
 void Choose(QWidget& parent, const char* list, const char* item);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "gateway_text.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
 
 class QDialog;
 
@@ -49,5 +53,18 @@ protected:
 private:
     QString m_startFolder;
 };
+
+// Shows the refusal of the first typed text that holds a character no gateway can take (they
+// take Latin-1 only); true when one was refused.
+inline bool RefusedAsGatewayText(IPrompts& prompts, std::initializer_list<QString> typed)
+{
+    for (const QString& text : typed) {
+        if (const auto refused = RefuseOutsideLatin1(text)) {
+            prompts.Error(QString::fromStdString(*refused));
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace qvs::app

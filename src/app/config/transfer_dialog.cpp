@@ -2,6 +2,7 @@
 
 #include "common/progress_bar.h"
 #include "common/widget_building.h"
+#include "latin1_text.h"
 
 #include "protocol_texts.h"
 #include "text_format.h"
@@ -144,12 +145,12 @@ void TfrmTransferConfig::FormShow()
     m_blinkTimer.stop();
     m_lblStatus->setVisible(true);
     m_lblStatus->setText(Text(texts::kStatusInitializing));
-    m_txtDevice->setText(QString::fromStdString(m_device.Name));
-    m_txtHostName->setText(QString::fromStdString(m_device.Host));
-    m_txtMAC->setText(QString::fromStdString(m_device.MAC));
-    m_txtFirmware->setText(QString::fromStdString(m_device.Version));
-    m_txtIP->setText(QString::fromStdString(m_device.IP));
-    m_txtRemoteIP->setText(QString::fromStdString(m_device.RemoteHost));
+    m_txtDevice->setText(Latin1Text(m_device.Name));
+    m_txtHostName->setText(Latin1Text(m_device.Host));
+    m_txtMAC->setText(Latin1Text(m_device.MAC));
+    m_txtFirmware->setText(Latin1Text(m_device.Version));
+    m_txtIP->setText(Latin1Text(m_device.IP));
+    m_txtRemoteIP->setText(Latin1Text(m_device.RemoteHost));
     setWindowTitle(FlavourText(m_send ? texts::kSendTitle : texts::kGetTitle, m_flavour));
     m_lblDescription->setText(FlavourText(m_send ? texts::kSendDescription : texts::kGetDescription, m_flavour));
     app::widgets::ResetProgress(m_prgProgress);

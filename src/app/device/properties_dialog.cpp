@@ -11,6 +11,7 @@
 #include "device_locator.h"
 #include "gateway_models.h"
 #include "ip_address_rules.h"
+#include "latin1_text.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kFieldLength = 20;
 
-QString Q(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-std::string S(const QString& text) { return text.toLatin1().toStdString(); }
 
 QLineEdit* Field(QWidget* parent, const char* name, bool password = false)
 {
@@ -255,7 +254,7 @@ void TfrmProperties::RunJob(std::function<Result(IPacketExchange&, const PropsSt
     QPointer<TInfoMessage> info(&m_parts.Info);
     PropsStatus status = [info](const std::string& text) {
         QMetaObject::invokeMethod(
-            info.data(), [info, text = Q(text)] { if (info) info->ShowText(text); }, Qt::QueuedConnection);
+            info.data(), [info, text = Latin1Text(text)] { if (info) info->ShowText(text); }, Qt::QueuedConnection);
     };
     QPointer<TfrmProperties> self(this);
     m_parts.Runner.Run<Result>([job, status](IPacketExchange& exchange) { return job(exchange, status); },
@@ -296,7 +295,7 @@ bool TfrmProperties::AskDevicePassword(QString& password)
     if (m_parts.Prompts.RunDialog(m_parts.PasswordDialog) != QDialog::Accepted)
         return false;
     password = m_parts.PasswordDialog.Password();
-    return true;
+    return !RefusedAsGatewayText(m_parts.Prompts, {password});
 }
 
 void TfrmProperties::Initialize(const TDeviceData& row, std::function<void(bool)> done)
@@ -309,9 +308,9 @@ void TfrmProperties::Initialize(const TDeviceData& row, std::function<void(bool)
         const QSignalBlocker quiet(m_pages);
         m_pages->setCurrentIndex(NetworkPage);
     }
-    m_stDevice->setText(Q(row.Name));
-    m_stMAC->setText(Q(row.MAC));
-    m_stVersion->setText(Q(row.Version));
+    m_stDevice->setText(Latin1Text(row.Name));
+    m_stMAC->setText(Latin1Text(row.MAC));
+    m_stVersion->setText(Latin1Text(row.Version));
     m_pages->setTabVisible(LogPage, HasLogFeature(row.Version));
     // A row read before must not lend its values to this one.
     ShowLog(TKavroLog{});
@@ -346,12 +345,12 @@ void TfrmProperties::Initialize(const TDeviceData& row, std::function<void(bool)
     }
     m_hasHostName = row.HasHostName;
     m_txtHostname->setEnabled(row.HasHostName);
-    m_txtHostname->setText(row.HasHostName ? Q(row.Host) : QString());
+    m_txtHostname->setText(row.HasHostName ? Latin1Text(row.Host) : QString());
     m_chkEnableDHCP->setChecked(row.DHCP || row.IP == kZeroAddress);
     const std::pair<TEditIPAddr*, const std::string*> fields[] = {
         {m_txtIPAddress, &row.IP}, {m_txtNetmask, &row.Netmask}, {m_txtGateway, &row.Gateway}};
     for (const auto& [field, value] : fields) {
-        if (const auto error = field->SetText(Q(*value))) {
+        if (const auto error = field->SetText(Latin1Text(*value))) {
             m_parts.Prompts.Error(*error);
             finish(false);
             return;
@@ -398,12 +397,12 @@ std::optional<QString> TfrmProperties::ShowNetwork(const TKavroNetwork& network)
     // All five are checked before any is shown, so a refused opening leaves nothing half set.
     if (const auto error = NetworkFormatError(network))
         return QString::fromStdString(*error);
-    m_txtHostname->setText(Q(network.HostName));
-    m_txtIPAddress->SetText(Q(network.IP));
-    m_txtNetmask->SetText(Q(network.Netmask));
-    m_txtGateway->SetText(Q(network.Gateway));
-    m_txtFstDns->SetText(Q(network.FstDns));
-    m_txtSndDns->SetText(Q(network.SndDns));
+    m_txtHostname->setText(Latin1Text(network.HostName));
+    m_txtIPAddress->SetText(Latin1Text(network.IP));
+    m_txtNetmask->SetText(Latin1Text(network.Netmask));
+    m_txtGateway->SetText(Latin1Text(network.Gateway));
+    m_txtFstDns->SetText(Latin1Text(network.FstDns));
+    m_txtSndDns->SetText(Latin1Text(network.SndDns));
     m_chkEnableDHCP->setChecked(network.DHCP);
     return std::nullopt;
 }
@@ -435,7 +434,7 @@ void TfrmProperties::GetKavroGralProps(int page)
         [this, page](GeneralRead read) {
             m_adminPassword = read.AdminPassword;
             if (read.UserName)
-                m_txtUsername->setText(Q(*read.UserName));
+                m_txtUsername->setText(Latin1Text(*read.UserName));
             if (read.Time) {
                 const QDateTime time = ToQt(*read.Time);
                 m_dteDate->setDate(time.date());
@@ -469,13 +468,13 @@ void TfrmProperties::UpdateLogEnables()
 TKavroNetwork TfrmProperties::NetworkFromFields()
 {
     TKavroNetwork network;
-    network.HostName = S(m_txtHostname->text());
+    network.HostName = Latin1Bytes(m_txtHostname->text());
     network.DHCP = m_chkEnableDHCP->isChecked();
-    network.IP = S(m_txtIPAddress->Text());
-    network.Netmask = S(m_txtNetmask->Text());
-    network.Gateway = S(m_txtGateway->Text());
-    network.FstDns = S(m_txtFstDns->Text());
-    network.SndDns = S(m_txtSndDns->Text());
+    network.IP = Latin1Bytes(m_txtIPAddress->Text());
+    network.Netmask = Latin1Bytes(m_txtNetmask->Text());
+    network.Gateway = Latin1Bytes(m_txtGateway->Text());
+    network.FstDns = Latin1Bytes(m_txtFstDns->Text());
+    network.SndDns = Latin1Bytes(m_txtSndDns->Text());
     return network;
 }
 
@@ -498,6 +497,10 @@ void TfrmProperties::reject()
 
 void TfrmProperties::ConfigureNetwork()
 {
+    if (RefusedAsGatewayText(m_parts.Prompts, {m_txtHostname->text()})) {
+        m_txtHostname->setFocus();
+        return;
+    }
     const TKavroNetwork network = NetworkFromFields();
     if (const auto failure = IsValidNetwork(network, m_full)) {
         m_parts.Prompts.Error(QString::fromStdString(failure->Message));
@@ -516,7 +519,7 @@ void TfrmProperties::ConfigureNetwork()
         return;
     if (m_full) {
         const PropsTarget target{m_row.IP, m_row.RemoteHost};
-        const std::string pwd = S(password);
+        const std::string pwd = Latin1Bytes(password);
         RunJob<PropsResult>(
             [target, pwd, network](IPacketExchange& exchange, const PropsStatus& status) {
                 return SetKavroNetwork(exchange, target, pwd, network, status);
@@ -531,7 +534,7 @@ void TfrmProperties::ConfigureNetwork()
     connect(&m_parts.Locator, &DeviceLocator::setNetworkFinished, this, &TfrmProperties::FinishNetwork,
             Qt::SingleShotConnection);
     m_parts.Info.ShowText(texts::kSettingData);
-    m_parts.Locator.StartSetNetwork(MakeNetworkSetup(m_row, S(password), network));
+    m_parts.Locator.StartSetNetwork(MakeNetworkSetup(m_row, Latin1Bytes(password), network));
 }
 
 void TfrmProperties::FinishNetwork(bool ok, const QString& message)
@@ -548,7 +551,11 @@ void TfrmProperties::FinishNetwork(bool ok, const QString& message)
 
 void TfrmProperties::ConfigureUser()
 {
-    if (const auto mismatch = CheckNewPasswords(S(m_txtUserPassword->text()), S(m_txtUserRetypePassword->text()))) {
+    if (RefusedAsGatewayText(m_parts.Prompts, {m_txtUsername->text(), m_txtUserPassword->text()})) {
+        m_txtUsername->setFocus();
+        return;
+    }
+    if (const auto mismatch = CheckNewPasswords(Latin1Bytes(m_txtUserPassword->text()), Latin1Bytes(m_txtUserRetypePassword->text()))) {
         m_parts.Prompts.Error(QString::fromStdString(*mismatch));
         m_txtUserPassword->setFocus();
         return;
@@ -558,12 +565,12 @@ void TfrmProperties::ConfigureUser()
     QString password;
     if (!AskDevicePassword(password))
         return;
-    if (const auto refused = CheckDevicePassword(S(password), m_adminPassword)) {
+    if (const auto refused = CheckDevicePassword(Latin1Bytes(password), m_adminPassword)) {
         m_parts.Prompts.Error(QString::fromStdString(*refused));
         return;
     }
     const PropsTarget target{m_row.IP, m_row.RemoteHost};
-    const std::string user = S(m_txtUsername->text()), userPassword = S(m_txtUserPassword->text());
+    const std::string user = Latin1Bytes(m_txtUsername->text()), userPassword = Latin1Bytes(m_txtUserPassword->text());
     RunJob<PropsResult>(
         [target, user, userPassword](IPacketExchange& exchange, const PropsStatus& status) {
             return SetKavroUser(exchange, target, user, userPassword, status);
@@ -573,7 +580,11 @@ void TfrmProperties::ConfigureUser()
 
 void TfrmProperties::ConfigureAdmin()
 {
-    if (const auto mismatch = CheckNewPasswords(S(m_txtAdminPassword->text()), S(m_txtAdminRetypePassword->text()))) {
+    if (RefusedAsGatewayText(m_parts.Prompts, {m_txtAdminPassword->text()})) {
+        m_txtAdminPassword->setFocus();
+        return;
+    }
+    if (const auto mismatch = CheckNewPasswords(Latin1Bytes(m_txtAdminPassword->text()), Latin1Bytes(m_txtAdminRetypePassword->text()))) {
         m_parts.Prompts.Error(QString::fromStdString(*mismatch));
         m_txtAdminPassword->setFocus();
         return;
@@ -581,12 +592,12 @@ void TfrmProperties::ConfigureAdmin()
     QString password;
     if (!AskDevicePassword(password))
         return;
-    if (const auto refused = CheckDevicePassword(S(password), m_adminPassword)) {
+    if (const auto refused = CheckDevicePassword(Latin1Bytes(password), m_adminPassword)) {
         m_parts.Prompts.Error(QString::fromStdString(*refused));
         return;
     }
     const PropsTarget target{m_row.IP, m_row.RemoteHost};
-    const std::string newPassword = S(m_txtAdminPassword->text());
+    const std::string newPassword = Latin1Bytes(m_txtAdminPassword->text());
     RunJob<PropsResult>(
         [target, newPassword](IPacketExchange& exchange, const PropsStatus& status) {
             return SetKavroAdmin(exchange, target, newPassword, status);
@@ -612,7 +623,7 @@ void TfrmProperties::ConfigureDateTime()
 void TfrmProperties::ConfigureLog()
 {
     const LogInput input =
-        ReadLogInput(m_chkEnableLog->isChecked(), S(m_txtLogInterval->text()), S(m_txtLogCount->text()));
+        ReadLogInput(m_chkEnableLog->isChecked(), Latin1Bytes(m_txtLogInterval->text()), Latin1Bytes(m_txtLogCount->text()));
     if (!input.Log) {
         m_parts.Prompts.Error(QString::fromStdString(input.Error));
         return;

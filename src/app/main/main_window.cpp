@@ -1,5 +1,6 @@
 #include "main/main_window.h"
 
+#include "latin1_text.h"
 #include "main/device_sort_model.h"
 
 #include "main/about_dialog.h"
@@ -54,16 +55,6 @@ namespace qvs::app {
 
 namespace {
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string S(const QString& text)
-{
-    return text.toStdString();
-}
-
 // The folder remembered from the last run, else the user's documents folder, else the home folder:
 // the first that exists. A file dialog given a missing folder opens in the working folder.
 QString DialogsStartFolder(const QString& remembered)
@@ -106,7 +97,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmSearchRemote->SetSearch([this](const QString& typed,
                                         std::function<void(std::optional<TDeviceData>)> done) {
         m_info->ShowText(texts::kSearchingRemote);
-        const std::string host = S(typed);
+        const std::string host = Latin1Bytes(typed);
         m_runner->Run<RemoteSearchResult>(
             [host](IPacketExchange& exchange) {
                 return SearchRemoteDevice(host, [&](const TPacket& request) {
@@ -477,8 +468,8 @@ void TMainForm::ApplicationUpdate()
 {
     ApplicationState state;
     state.Connected = m_connected;
-    state.ConnectedName = Q(m_connectedDevice.Name);
-    state.ConnectedMAC = Q(m_connectedDevice.MAC);
+    state.ConnectedName = Latin1Text(m_connectedDevice.Name);
+    state.ConnectedMAC = Latin1Text(m_connectedDevice.MAC);
     TMDIChild* doc = ActiveDocument();
     if (doc) {
         ApplicationState::ActiveDocument active;
@@ -529,8 +520,8 @@ void TMainForm::ActionListUpdate()
     std::optional<SelectedRow> selected;
     const int row = SelectedDeviceRow();
     if (row >= 0)
-        selected = SelectedRow{Q(m_devicesModel->RowCells(row)[DeviceListModel::ColDevice]),
-                               Q(m_devicesModel->RowCells(row)[DeviceListModel::ColMAC])};
+        selected = SelectedRow{Latin1Text(m_devicesModel->RowCells(row)[DeviceListModel::ColDevice]),
+                               Latin1Text(m_devicesModel->RowCells(row)[DeviceListModel::ColMAC])};
     QAction* connectAction = Action("DevicesConnect");
     const DeviceActionsView view = qvs::app::ActionListUpdate(selected, connectAction->isChecked());
     QAction* properties = Action("DevicesProperties");
@@ -696,7 +687,7 @@ void TMainForm::FileOpenExecute()
 void TMainForm::SendHTTPServer(const QString& host, const QString& remoteHost, Endpoint endpoint,
                                const TPacket& request, ReplyHandler done)
 {
-    const std::string h = S(host), r = S(remoteHost);
+    const std::string h = Latin1Bytes(host), r = Latin1Bytes(remoteHost);
     QPointer<TMainForm> self(this);
     m_runner->Run<ExchangeReply>(
         [h, r, endpoint, request](IPacketExchange& exchange) { return exchange.ExchangeVia(h, r, endpoint, request); },
@@ -713,7 +704,7 @@ void TMainForm::SendHTTPAdminServer(const QString& info, const QString& host, co
                                     const TPacket& request, ReplyHandler done)
 {
     m_info->ShowText(info);
-    const std::string h = S(host), r = S(remoteHost);
+    const std::string h = Latin1Bytes(host), r = Latin1Bytes(remoteHost);
     QPointer<TMainForm> self(this);
     m_runner->Run<ExchangeReply>(
         [h, r, request](IPacketExchange& exchange) { return exchange.ExchangeVia(h, r, Endpoint::Admin, request); },
@@ -794,12 +785,12 @@ void TMainForm::SetConnected(bool connected)
     m_connected = connected;
     QAction* action = Action("DevicesConnect");
     action->setChecked(connected);
-    const ToggleText text = ConnectToggleText(connected, Q(m_connectedDevice.Name), Q(m_connectedDevice.MAC));
+    const ToggleText text = ConnectToggleText(connected, Latin1Text(m_connectedDevice.Name), Latin1Text(m_connectedDevice.MAC));
     action->setText(text.Caption);
     action->setStatusTip(text.Hint);
     action->setToolTip(widgets::PlainToolTip(text.Hint));
     action->setIcon(ConnectIcon(connected));
-    m_sortModel->SetConnectedMAC(connected ? Q(m_connectedDevice.MAC) : QString());
+    m_sortModel->SetConnectedMAC(connected ? Latin1Text(m_connectedDevice.MAC) : QString());
     ApplicationUpdate();
     ActionListUpdate();
 }
@@ -837,7 +828,7 @@ void TMainForm::DevicesPropertiesExecute()
     record.DHCP = record.DHCP || record.IP == kZeroAddress;
     if (IsNotManageableModel(record.Version)) {
         m_frmVersion->SetMessage(QString(texts::kNotManageable) + texts::kSupportEmail,
-                                 texts::kDeviceVersion + Q(record.Version));
+                                 texts::kDeviceVersion + Latin1Text(record.Version));
         m_prompts.RunDialog(*m_frmVersion);
         emit PropertiesFinished(false);
         return;
@@ -866,7 +857,7 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
         password = m_frmPassword->Password();
         remember = m_frmPassword->Remember();
         m_frmPassword->OfferRemember(false);
-        if (answer != QDialog::Accepted) {
+        if (answer != QDialog::Accepted || RefusedAsGatewayText(m_prompts, {password})) {
             done(false);
             return;
         }
@@ -894,12 +885,12 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
     }
 
     QPointer<TMainForm> self(this);
-    SendHTTPAdminServer(texts::kConnecting, Q(m_connectedDevice.IP), Q(m_connectedDevice.RemoteHost),
+    SendHTTPAdminServer(texts::kConnecting, Latin1Text(m_connectedDevice.IP), Latin1Text(m_connectedDevice.RemoteHost),
                         AdminPasswordRequest(),
                         [self, password, remember, mac = record.MAC, done](const ExchangeReply& reply) {
                             if (!self)
                                 return;
-                            switch (CheckAdminPassword(reply, S(password))) {
+                            switch (CheckAdminPassword(reply, Latin1Bytes(password))) {
                             case PasswordCheck::NoResponse:
                                 self->m_prompts.Error(texts::kUnableToConnect);
                                 done(false);
@@ -915,9 +906,9 @@ void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bo
                             }
                             if (remember)
                                 self->m_sessionPasswords[mac] = password;
-                            self->m_connectedDevice.Password = S(password);
+                            self->m_connectedDevice.Password = Latin1Bytes(password);
                             const QString id =
-                                Q(self->m_connectedDevice.Name) + "/" + Q(self->m_connectedDevice.MAC);
+                                Latin1Text(self->m_connectedDevice.Name) + "/" + Latin1Text(self->m_connectedDevice.MAC);
                             self->m_prompts.Information(QString(texts::kConnected).replace("%s", id));
                             done(true);
                         });

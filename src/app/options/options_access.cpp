@@ -1,9 +1,6 @@
 #include "options/options_access.h"
 
 #include "common/gateway_runner.h"
-#include "qvs_options.h"
-
-#include <stdexcept>
 
 namespace qvs::app {
 
@@ -12,10 +9,9 @@ ProxyOptions QVSOptionsAccess::Read()
     return m_options.Read();
 }
 
-void QVSOptionsAccess::Write(const ProxyOptions& settings)
+QVSOptions::WriteResult QVSOptionsAccess::Write(const ProxyOptions& settings)
 {
-    if (const QVSOptions::WriteResult result = m_options.Write(settings); !result)
-        throw std::runtime_error(result.Error);
+    return m_options.Write(settings);
 }
 
 DesktopState QVSOptionsAccess::ReadDesktop()

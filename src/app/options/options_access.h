@@ -2,22 +2,19 @@
 
 #include "desktop_state.h"
 #include "proxy_options.h"
-
-namespace qvs {
-class QVSOptions;
-}
+#include "qvs_options.h"
 
 namespace qvs::app {
 
 class GatewayRunner;
 
 // The windows' access to the stored settings. Write stores every value at once, or nothing, and
-// throws std::runtime_error with the reason when the settings cannot be stored.
+// says why when the settings cannot be stored.
 class IOptionsAccess {
 public:
     virtual ~IOptionsAccess() = default;
     virtual ProxyOptions Read() = 0;
-    virtual void Write(const ProxyOptions& settings) = 0;
+    virtual QVSOptions::WriteResult Write(const ProxyOptions& settings) = 0;
     // The main window as the user left it; a failed write is not worth a message.
     virtual DesktopState ReadDesktop() = 0;
     virtual void WriteDesktop(const DesktopState& state) = 0;
@@ -28,7 +25,7 @@ class QVSOptionsAccess : public IOptionsAccess {
 public:
     explicit QVSOptionsAccess(QVSOptions& options) : m_options(options) {}
     ProxyOptions Read() override;
-    void Write(const ProxyOptions& settings) override;
+    QVSOptions::WriteResult Write(const ProxyOptions& settings) override;
     DesktopState ReadDesktop() override;
     void WriteDesktop(const DesktopState& state) override;
 

@@ -19,8 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace qvs::app {
 
 namespace {
@@ -229,10 +227,8 @@ void TfrmOptions::btnOkClick()
         }
         return;
     }
-    try {
-        m_options.Write(SettingsFromForm(f));
-    } catch (const std::exception& error) {
-        m_prompts.Error(QString::fromStdString(error.what()));
+    if (const auto written = m_options.Write(SettingsFromForm(f)); !written) {
+        m_prompts.Error(QString::fromStdString(written.Error));
         return;
     }
     accept();

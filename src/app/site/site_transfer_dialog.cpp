@@ -3,6 +3,7 @@
 #include "common/progress_bar.h"
 #include "common/widget_building.h"
 #include "ftp_texts.h"
+#include "latin1_text.h"
 #include "transfer_texts.h"
 
 #include <QCloseEvent>
@@ -248,12 +249,12 @@ void TfrmTransferSite::FormShow()
     m_lblProgress->clear();
     setWindowTitle(Text(m_send ? qvs::texts::kSiteSendCaption : qvs::texts::kSiteGetCaption));
     m_lblDescription->setText(Text(m_send ? qvs::texts::kSiteSendDescription : qvs::texts::kSiteGetDescription));
-    m_txtDevice->setText(Text(m_device.Name));
-    m_txtHostName->setText(Text(m_device.Host));
-    m_txtMAC->setText(Text(m_device.MAC));
-    m_txtFirmware->setText(Text(m_device.Version));
-    m_txtIP->setText(Text(m_device.IP));
-    m_txtRemoteIP->setText(Text(m_device.RemoteHost));
+    m_txtDevice->setText(Latin1Text(m_device.Name));
+    m_txtHostName->setText(Latin1Text(m_device.Host));
+    m_txtMAC->setText(Latin1Text(m_device.MAC));
+    m_txtFirmware->setText(Latin1Text(m_device.Version));
+    m_txtIP->setText(Latin1Text(m_device.IP));
+    m_txtRemoteIP->setText(Latin1Text(m_device.RemoteHost));
 }
 
 void TfrmTransferSite::FormActivate()

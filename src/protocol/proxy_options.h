@@ -1,12 +1,23 @@
 #pragma once
 
-#include "packet_exchange.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qvs {
+
+// The HTTP proxy through which the remote client reaches gateways.
+struct HttpProxyOptions {
+    bool Enabled = false;
+    std::string Server;
+    int Port = 0;
+    bool BasicAuth = false;
+    std::string User;
+    std::string Password;
+};
+
+// The FTP proxy's log-on methods as stored in METHOD.
+enum class FtpProxyMethod : int { None = 0, UserAtHost = 1, Site = 2, Open = 3, UserFirewallUser = 4 };
 
 // The FTP proxy through which web sites of remote gateways travel.
 struct FtpProxyOptions {
