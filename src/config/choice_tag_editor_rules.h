@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qprot_errors.h"
 #include "tag_editor_rules.h"
 #include "tag_editor_texts.h"
 
@@ -32,15 +31,15 @@ struct TChoiceTagEditor {
     typename Traits::Fields Fields;
     typename Traits::Enables Enabled;
 
+    // The alarm page shows every control; the kind boxes decide which count.
+    bool EdgesVisible() const { return true; }
+    bool LimitsVisible() const { return true; }
+
     bool operator==(const TChoiceTagEditor&) const = default;
 };
 
 template <class Record>
-struct TChoiceTagBuild {
-    std::optional<Record> Tag;
-    // A text the checks do not look at (limits and factors of an analog input) did not convert.
-    std::optional<TTagEditorFailure> Failure;
-};
+using TChoiceTagBuild = TTagEditorBuild<Record>;
 
 namespace alarm_choice {
 
@@ -79,9 +78,9 @@ TChoiceTagEditor<Traits> EditorForEdit(const typename Traits::Tag& tag, char sep
 
 // Runs the rule of the control the user changed; the fields already hold the new value.
 template <class Traits>
-void ApplyChange(TChoiceTagEditor<Traits>& e, AlarmChoiceControl control)
+void ApplyChange(TChoiceTagEditor<Traits>& e, TagControl control)
 {
-    if (control == AlarmChoiceControl::Source)
+    if (control == TagControl::Source)
         SourceRule(e);
     else
         Apply(e.Fields, e.Enabled, control);
@@ -103,13 +102,9 @@ std::optional<TTagEditorFailure> Validate(const typename Traits::Fields& f, char
 template <class Traits>
 TChoiceTagBuild<typename Traits::Tag> BuildRecord(const typename Traits::Fields& f, char separator)
 {
-    constexpr TagEditorPage kConfiguration = TagEditorPage::Configuration;
-    TChoiceTagBuild<typename Traits::Tag> build;
-    typename Traits::Tag tag;
-    tag.Name = f.Name;
-    tag.Source = static_cast<uint8_t>(f.Source);
-    TEntryReader reader(separator);
-    try {
+    using Tag = typename Traits::Tag;
+    auto address = [&f](TEntryReader& reader, Tag& tag) {
+        constexpr TagEditorPage kConfiguration = TagEditorPage::Configuration;
         switch (f.Source) {
         case kSourceSerial:
             tag.TagType = static_cast<uint8_t>(f.Type);
@@ -128,12 +123,8 @@ TChoiceTagBuild<typename Traits::Tag> BuildRecord(const typename Traits::Fields&
             tag.TagType = kTypeSingleBit;
             break;
         }
-        BuildValueParts(f, Classify(f), reader, tag);
-        build.Tag = tag;
-    } catch (const ConversionError& error) {
-        build.Failure = reader.Failure(error.what());
-    }
-    return build;
+    };
+    return BuildTagRecord<Tag>(f, Classify(f), separator, address);
 }
 
 // What the editor would refuse if the record were opened in it and OK pressed unchanged.
@@ -146,5 +137,23 @@ std::optional<TTagEditorFailure> Refusal(const typename Traits::Tag& tag, char s
 }
 
 }  // namespace alarm_choice
+
+// The editor of a flavour with these traits in the shape of every flavour's (tag_editor_rules.h).
+template <class Traits>
+struct TChoiceTagRules {
+    using Editor = TChoiceTagEditor<Traits>;
+    using Tag = typename Traits::Tag;
+    static Editor ForAdd() { return alarm_choice::EditorForAdd<Traits>(); }
+    static Editor ForEdit(const Tag& tag, char separator) { return alarm_choice::EditorForEdit<Traits>(tag, separator); }
+    static void Apply(Editor& e, TagControl control) { alarm_choice::ApplyChange(e, control); }
+    static TTagEditorCheck Check(const Editor& e, char separator)
+    {
+        return {false, alarm_choice::Validate<Traits>(e.Fields, separator)};
+    }
+    static TChoiceTagBuild<Tag> Build(const Editor& e, char separator)
+    {
+        return alarm_choice::BuildRecord<Traits>(e.Fields, separator);
+    }
+};
 
 }  // namespace qvs

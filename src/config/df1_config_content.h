@@ -9,7 +9,7 @@ struct TDF1ContentTraits {
     using Tag = TDF1TagConfig;
     using Config = TDF1KavroConfig;
     static const TFlavourRules& Rules() { return kDF1Rules; }
-    static TTagRow Row(const Tag& tag, char separator) { return DF1TagRow(tag, separator); }
+    static TTagRow Row(const Tag& tag, bool, char separator) { return DF1TagRow(tag, separator); }
     static Tag Parse(const TTagRow& row, char separator) { return ParseDF1TagRow(row, separator); }
     static void GatherSerial(const TSerialPortContent& serial, Config& config);
     static void ApplySerial(const Config& config, TConfigContent& content);

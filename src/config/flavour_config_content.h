@@ -12,7 +12,9 @@ namespace qvs {
 //   struct Traits {
 //       using Tag; using Config;        // the tag record and the whole configuration
 //       static const TFlavourRules& Rules();
-//       static TTagRow Row(const Tag&, char separator);
+//       // `replacing`: the row replaces the selected one (a Modbus row keeps the record's TRAP
+//       // then; an added row has "No").
+//       static TTagRow Row(const Tag&, bool replacing, char separator);
 //       static Tag Parse(const TTagRow&, char separator);
 //       // The serial settings that are the flavour's own (parity codes and the like), both ways.
 //       static void GatherSerial(const TSerialPortContent& serial, Config& config);
@@ -30,9 +32,9 @@ public:
     }
 
     // Appends a row made from the record; neither the count nor the name is checked.
-    void AddTagToList(const Tag& tag) { AddRow(Traits::Row(tag, DecimalSeparator())); }
+    void AddTagToList(const Tag& tag) { AddRow(Traits::Row(tag, false, DecimalSeparator())); }
     // Rewrites the selected row from the record; nothing without a selection.
-    void ReplaceSelectedTag(const Tag& tag) { ReplaceSelectedRow(Traits::Row(tag, DecimalSeparator())); }
+    void ReplaceSelectedTag(const Tag& tag) { ReplaceSelectedRow(Traits::Row(tag, true, DecimalSeparator())); }
     // Parses the row at `position` into `tag`. False, with `tag` untouched, for a position
     // outside the list; throws IntegerConversionError or FloatConversionError for a number cell
     // that does not convert.
@@ -43,11 +45,13 @@ public:
         return true;
     }
 
-    // The whole configuration. Throws the conversion errors above for a row or a number field
-    // that does not convert (run Validate or ValidateForSend first).
+    // The whole configuration; `includeAuth` false leaves the e-mail authentication (Auth, User,
+    // Password) false and empty, for a gateway that relays without it. Throws the conversion
+    // errors above for a row or a number field that does not convert (run Validate or
+    // ValidateForSend first).
     // Only five recipients fit the record; a document holding a sixth one (from a file) is
     // refused by ValidateForSend, which every send runs first.
-    Config GetAllConfig() const
+    Config GetAllConfig(bool includeAuth = true) const
     {
         Config config;
         const TSerialPortContent& serial = SerialPort();
@@ -56,7 +60,7 @@ public:
         Traits::GatherSerial(serial, config);
         config.ScanTime = serial.ScanTime;
         config.MessageTimeout = serial.MessageTimeout;
-        config.Email = GatherEmail(true);
+        config.Email = GatherEmail(includeAuth);
         config.TagCount = std::min(GetTagCount(), kMaxTags);
         for (int i = 0; i < config.TagCount; ++i) GetTagFromList(i, config.Tags[static_cast<std::size_t>(i)]);
         return config;

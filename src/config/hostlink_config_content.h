@@ -8,7 +8,7 @@ struct THostlinkContentTraits {
     using Tag = THostlinkTagConfig;
     using Config = THostlinkKavroConfig;
     static const TFlavourRules& Rules() { return kHostlinkRules; }
-    static TTagRow Row(const Tag& tag, char separator) { return HostlinkTagRow(tag, separator); }
+    static TTagRow Row(const Tag& tag, bool, char separator) { return HostlinkTagRow(tag, separator); }
     static Tag Parse(const TTagRow& row, char separator) { return ParseHostlinkTagRow(row, separator); }
     static void GatherSerial(const TSerialPortContent& serial, Config& config);
     static void ApplySerial(const Config& config, TConfigContent& content);

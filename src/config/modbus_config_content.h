@@ -1,42 +1,34 @@
 #pragma once
 
-#include "config_content.h"
+#include "flavour_config_content.h"
 
 #include <string_view>
 
 namespace qvs {
 
-// The content of a Modbus configuration document (TMDIModbusConfig without its window).
-class TModbusConfigContent : public TConfigContent {
-public:
-    explicit TModbusConfigContent(char separator = SystemDecimalSeparator());
-
-    // Appends a row made from the record; neither the count nor the name is checked.
-    void AddTagToList(const TModbusTagConfig& tag);
-    // Rewrites the selected row from the record; nothing without a selection.
-    void ReplaceSelectedTag(const TModbusTagConfig& tag);
-    // Parses the row at `position` into `tag`. False, with `tag` untouched, for a position
-    // outside the list; throws IntegerConversionError or FloatConversionError for a number cell
-    // that does not convert.
-    bool GetTagFromList(int position, TModbusTagConfig& tag) const;
-
-    // The whole configuration; `includeAuth` false leaves Auth, User and Password false and
-    // empty (older firmware, see ModbusAuthRelaySupported). Throws the conversion errors above for a row or a number field
-    // that does not convert (run Validate or ValidateForSend first).
-    // Only five recipients fit the record; a document holding a sixth one (from a file) is
-    // refused by ValidateForSend, which every send runs first.
-    TModbusKavroConfig GetAllConfig(bool includeAuth = true) const;
-    // Fills the document from a record; every change counts as a change.
-    void SetAllConfig(const TModbusKavroConfig& config);
+// The Modbus serial settings: parity, format and the packet time-out on top of the shared ones.
+struct TModbusContentTraits {
+    using Tag = TModbusTagConfig;
+    using Config = TModbusKavroConfig;
+    static const TFlavourRules& Rules() { return kModbusRules; }
+    static TTagRow Row(const Tag& tag, bool replacing, char separator)
+    {
+        return ModbusTagRow(tag, replacing, separator);
+    }
+    static Tag Parse(const TTagRow& row, char separator) { return ParseModbusTagRow(row, separator); }
+    static void GatherSerial(const TSerialPortContent& serial, Config& config);
+    static void ApplySerial(const Config& config, TConfigContent& content);
 };
 
-}  // namespace qvs
-
-namespace qvs {
+// The content of a Modbus configuration document (TMDIModbusConfig without its window).
+class TModbusConfigContent : public TFlavourConfigContent<TModbusContentTraits> {
+public:
+    using TFlavourConfigContent::TFlavourConfigContent;
+};
 
 // Whether a gateway with this firmware relays e-mail with authentication (from "2.0.6"); when it
-// does not, GetAllConfig leaves Auth, User and Password out. Throws IntegerConversionError for a
-// version that does not convert.
+// does not, GetAllConfig(false) leaves Auth, User and Password out. Throws IntegerConversionError
+// for a version that does not convert.
 bool ModbusAuthRelaySupported(std::string_view firmware);
 
 }  // namespace qvs

@@ -336,7 +336,6 @@ TModbusTagEditor ModbusTagEditorForEdit(const TModbusTagConfig& tag, char separa
 {
     TModbusTagEditor e;
     TModbusTagFields& f = e.Fields;
-    auto valueText = [&](const TTagValue& value) { return LimitText(tag.Kind, value, separator); };
 
     f.Name = tag.Name;
     f.Source = tag.Source;
@@ -351,63 +350,31 @@ TModbusTagEditor ModbusTagEditorForEdit(const TModbusTagConfig& tag, char separa
     TypeRule(e);
     SourceRule(e);
 
-    f.WriteLimits = tag.WriteLimits;
-    f.MinWrite = valueText(tag.WriteMin);
-    f.MaxWrite = valueText(tag.WriteMax);
-
-    f.ReadOnly = tag.ReadOnly;
+    const bool edge = FillValueFields(tag, separator, f);
     e.Enabled.ReadOnly = !IsReadOnly(f);
     ReadOnlyRule(e);
     WriteLimitRule(e);
-
-    f.AlarmEnable = tag.AlarmEnable;
-    f.SendEmail = tag.AlarmEmail;
+    if (f.AlarmEnable) e.AlarmMode = edge ? TAlarmMode::Edge : TAlarmMode::Value;
     AlarmRule(e);
-    if (f.AlarmEnable) {
-        if (tag.Kind == kKindDigital) {
-            e.AlarmMode = TAlarmMode::Edge;
-            f.PositiveEdge = IsPositiveEdge(tag.AlarmMin, tag.AlarmMax);
-            f.LowestAlarm.clear();
-            f.HighestAlarm.clear();
-        } else {
-            e.AlarmMode = TAlarmMode::Value;
-            f.LowestAlarm = valueText(tag.AlarmMin);
-            f.HighestAlarm = valueText(tag.AlarmMax);
-        }
-    } else {
-        f.LowestAlarm.clear();
-        f.HighestAlarm.clear();
-        f.PositiveEdge = true;
-    }
-    AlarmRule(e);
-
-    f.Scale = tag.Scale;
-    if (f.Scale != kScaleNone) {
-        f.FactorA = FloatText(tag.FactorA, separator);
-        f.FactorB = FloatText(tag.FactorB, separator);
-    } else {
-        f.FactorA.clear();
-        f.FactorB.clear();
-    }
     ScaleRule(e);
     return e;
 }
 
-void ApplyModbusTagChange(TModbusTagEditor& e, ModbusTagControl control)
+void ApplyModbusTagChange(TModbusTagEditor& e, TagControl control)
 {
     switch (control) {
-    case ModbusTagControl::Source: SourceRule(e); break;
-    case ModbusTagControl::Type: TypeRule(e); break;
-    case ModbusTagControl::RegisterTable: RegisterTableRule(e); break;
-    case ModbusTagControl::ReadOnly:
+    case TagControl::Source: SourceRule(e); break;
+    case TagControl::Type: TypeRule(e); break;
+    case TagControl::RegisterTable: RegisterTableRule(e); break;
+    case TagControl::ReadOnly:
         ReadOnlyRule(e);
         WriteLimitRule(e);
         break;
-    case ModbusTagControl::WriteLimits: WriteLimitRule(e); break;
-    case ModbusTagControl::AlarmEnable: AlarmRule(e); break;
-    case ModbusTagControl::Scale: ScaleRule(e); break;
-    case ModbusTagControl::AlarmPage: AlarmRule(e); break;
-    case ModbusTagControl::ScalePage:
+    case TagControl::WriteLimits: WriteLimitRule(e); break;
+    case TagControl::AlarmEnable: AlarmRule(e); break;
+    case TagControl::Scale: ScaleRule(e); break;
+    case TagControl::AlarmPage: AlarmRule(e); break;
+    case TagControl::ScalePage:
         if (e.AlarmMode == TAlarmMode::Edge) {
             e.Fields.Scale = kScaleNone;
             ScaleRule(e);
@@ -416,6 +383,7 @@ void ApplyModbusTagChange(TModbusTagEditor& e, ModbusTagControl control)
             e.Enabled.Scale = true;
         }
         break;
+    default: break;  // the alarm kind follows the type here
     }
 }
 
@@ -444,12 +412,7 @@ TModbusTagCheck ValidateModbusTag(const TModbusTagFields& f, char separator)
 
 TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
 {
-    TModbusTagBuild build;
-    TModbusTagConfig tag;
-    tag.Name = f.Name;
-    tag.Source = static_cast<uint8_t>(f.Source);
-    TEntryReader reader(separator);
-    try {
+    auto address = [&f](TEntryReader& reader, TModbusTagConfig& tag) {
         switch (f.Source) {
         case kSourceSerial:
             tag.UnitId = reader.Integer(f.UnitId, TagEditorPage::Configuration, "txtUnitID");
@@ -479,12 +442,8 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& f, char separator)
         default:
             break;
         }
-        BuildValueParts(f, Classify(f), reader, tag);
-        build.Tag = tag;
-    } catch (const ConversionError& error) {
-        build.Failure = reader.Failure(error.what());
-    }
-    return build;
+    };
+    return BuildTagRecord<TModbusTagConfig>(f, Classify(f), separator, address);
 }
 
 std::optional<TTagEditorFailure> ModbusTagRefusal(const TModbusTagConfig& tag, char separator)

@@ -27,22 +27,11 @@ struct TModbusTagFields : TTagEntryFields {
 };
 
 // Which controls take input. Labels follow their controls.
-struct TModbusTagEnables {
-    bool Internal = false;  // btnInternal
+struct TModbusTagEnables : TTagEntryEnables {
     bool UnitId = true;
-    bool Type = true;
     bool RegisterTable = true;
     bool Address = true;
-    bool BitPosition = false;
     bool Enron = false;
-    bool ReadOnly = true;
-    bool WriteLimits = true;
-    bool WriteLimitFields = false;  // txtMinWrite, txtMaxWrite
-    bool AlarmEdges = false;        // rdoPositive, rdoNegative
-    bool AlarmLimits = false;       // txtLowestAlarm, txtHighestAlarm
-    bool SendEmail = false;
-    bool Scale = true;
-    bool Factors = false;
 
     bool operator==(const TModbusTagEnables&) const = default;
 };
@@ -59,18 +48,7 @@ struct TModbusTagEditor {
     bool operator==(const TModbusTagEditor&) const = default;
 };
 
-// The controls whose change runs a rule (the other fields only hold what was typed).
-enum class ModbusTagControl {
-    Source,
-    Type,
-    RegisterTable,
-    ReadOnly,
-    WriteLimits,
-    AlarmEnable,
-    Scale,
-    AlarmPage,  // the "Alarm" page was opened
-    ScalePage,  // the "Scale" page was opened
-};
+using ModbusTagControl = TagControl;
 
 // --- Classification of the entry ------------------------------------------------------------
 bool IsDigital(const TModbusTagFields& fields);
@@ -92,25 +70,17 @@ TModbusTagEditor ModbusTagEditorForAdd();
 TModbusTagEditor ModbusTagEditorForEdit(const TModbusTagConfig& tag,
                                         char separator = SystemDecimalSeparator());
 // Runs the rule of the control the user changed; the fields already hold the new value.
-void ApplyModbusTagChange(TModbusTagEditor& editor, ModbusTagControl control);
+void ApplyModbusTagChange(TModbusTagEditor& editor, TagControl control);
 
 // --- Validation and the record ----------------------------------------------------------------
-struct TModbusTagCheck {
-    // The address will be stored in its five-digit form; shown as a warning before any failure.
-    bool AddressWarning = false;
-    std::optional<TTagEditorFailure> Failure;
-};
+// AddressWarning: the address will be stored in its five-digit form.
+using TModbusTagCheck = TTagEditorCheck;
 
 // The checks of OK, in their order; numbers are read with `separator`.
 TModbusTagCheck ValidateModbusTag(const TModbusTagFields& fields,
                                   char separator = SystemDecimalSeparator());
 
-struct TModbusTagBuild {
-    std::optional<TModbusTagConfig> Tag;
-    // A text the checks do not look at (the alarm limits and factors of an analog input) did not
-    // convert: the conversion error's message.
-    std::optional<TTagEditorFailure> Failure;
-};
+using TModbusTagBuild = TTagEditorBuild<TModbusTagConfig>;
 
 // The record of a validated entry.
 TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& fields,
@@ -120,5 +90,16 @@ TModbusTagBuild BuildModbusTagRecord(const TModbusTagFields& fields,
 // first failing check or a text that does not convert; none when it would accept it.
 std::optional<TTagEditorFailure> ModbusTagRefusal(const TModbusTagConfig& tag,
                                                   char separator = SystemDecimalSeparator());
+
+// The Modbus editor in the shape of every flavour's (tag_editor_rules.h).
+struct TModbusTagRules {
+    using Editor = TModbusTagEditor;
+    using Tag = TModbusTagConfig;
+    static Editor ForAdd() { return ModbusTagEditorForAdd(); }
+    static Editor ForEdit(const Tag& tag, char separator) { return ModbusTagEditorForEdit(tag, separator); }
+    static void Apply(Editor& e, TagControl control) { ApplyModbusTagChange(e, control); }
+    static TTagEditorCheck Check(const Editor& e, char separator) { return ValidateModbusTag(e.Fields, separator); }
+    static TModbusTagBuild Build(const Editor& e, char separator) { return BuildModbusTagRecord(e.Fields, separator); }
+};
 
 }  // namespace qvs

@@ -231,6 +231,31 @@ std::string LimitText(uint8_t kind, const TTagValue& value, char separator)
     }
 }
 
+bool FillValueFields(const TTagValueParts& tag, char separator, TTagEntryFields& f)
+{
+    f.ReadOnly = tag.ReadOnly;
+    f.WriteLimits = tag.WriteLimits;
+    f.MinWrite = LimitText(tag.Kind, tag.WriteMin, separator);
+    f.MaxWrite = LimitText(tag.Kind, tag.WriteMax, separator);
+    f.AlarmEnable = tag.AlarmEnable;
+    f.SendEmail = tag.AlarmEmail;
+    const bool edge = tag.AlarmEnable && tag.Kind == kKindDigital;
+    f.LowestAlarm.clear();
+    f.HighestAlarm.clear();
+    if (edge) {
+        f.PositiveEdge = IsPositiveEdge(tag.AlarmMin, tag.AlarmMax);
+    } else if (tag.AlarmEnable) {
+        f.LowestAlarm = LimitText(tag.Kind, tag.AlarmMin, separator);
+        f.HighestAlarm = LimitText(tag.Kind, tag.AlarmMax, separator);
+    } else {
+        f.PositiveEdge = true;
+    }
+    f.Scale = tag.Scale;
+    f.FactorA = tag.Scale != kScaleNone ? FloatText(tag.FactorA, separator) : std::string();
+    f.FactorB = tag.Scale != kScaleNone ? FloatText(tag.FactorB, separator) : std::string();
+    return edge;
+}
+
 // --- Editors with a choice of alarm kind ------------------------------------------------------
 
 namespace alarm_choice {
@@ -334,75 +359,50 @@ bool SourceRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
     }
 }
 
-void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, AlarmChoiceControl control)
+void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, TagControl control)
 {
     switch (control) {
-    case AlarmChoiceControl::Type: TypeRule(f, en); break;
-    case AlarmChoiceControl::ReadOnly:
+    case TagControl::Type: TypeRule(f, en); break;
+    case TagControl::ReadOnly:
         ReadOnlyRule(f, en);
         WriteLimitRule(f, en);
         break;
-    case AlarmChoiceControl::WriteLimits: WriteLimitRule(f, en); break;
-    case AlarmChoiceControl::AlarmEnable: AlarmRule(f, en); break;
-    case AlarmChoiceControl::AlarmValue: ValueAlarmRule(f, en); break;
-    case AlarmChoiceControl::AlarmEdge: EdgeAlarmRule(f, en); break;
-    case AlarmChoiceControl::Scale: ScaleRule(f, en); break;
-    case AlarmChoiceControl::Source: break;  // the flavour's, it knows the address fields
+    case TagControl::WriteLimits: WriteLimitRule(f, en); break;
+    case TagControl::AlarmEnable: AlarmRule(f, en); break;
+    case TagControl::AlarmValue: ValueAlarmRule(f, en); break;
+    case TagControl::AlarmEdge: EdgeAlarmRule(f, en); break;
+    case TagControl::Scale: ScaleRule(f, en); break;
+    default: break;  // the source is the flavour's (it knows the address fields); no page rules
     }
 }
+
+namespace {
+
+// The rules of the value, alarm and scale pages, in the order the editor applies them.
+void ValuePageRules(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
+{
+    ReadOnlyRule(f, en);
+    WriteLimitRule(f, en);
+    AlarmRule(f, en);
+    ValueAlarmRule(f, en);
+    EdgeAlarmRule(f, en);
+    ScaleRule(f, en);
+}
+
+}  // namespace
 
 void AddModeRules(TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
 {
     TypeRule(f, en);
-    ReadOnlyRule(f, en);
-    WriteLimitRule(f, en);
-    AlarmRule(f, en);
-    ValueAlarmRule(f, en);
-    EdgeAlarmRule(f, en);
-    ScaleRule(f, en);
+    ValuePageRules(f, en);
 }
 
 void FillValuePagesForEdit(const TTagValueParts& tag, char separator, TAlarmChoiceFields& f, TAlarmChoiceEnables& en)
 {
-    f.ReadOnly = tag.ReadOnly;
-    f.WriteLimits = tag.WriteLimits;
-    f.MinWrite = LimitText(tag.Kind, tag.WriteMin, separator);
-    f.MaxWrite = LimitText(tag.Kind, tag.WriteMax, separator);
-    ReadOnlyRule(f, en);
-    WriteLimitRule(f, en);
-
-    f.AlarmEnable = tag.AlarmEnable;
-    f.SendEmail = tag.AlarmEmail;
-    if (tag.AlarmEnable && tag.Kind == kKindDigital) {
-        f.AlarmEdge = true;
-        f.AlarmValue = false;
-        f.LowestAlarm.clear();
-        f.HighestAlarm.clear();
-        f.PositiveEdge = IsPositiveEdge(tag.AlarmMin, tag.AlarmMax);
-    } else if (tag.AlarmEnable) {
-        f.AlarmValue = true;
-        f.AlarmEdge = false;
-        f.LowestAlarm = LimitText(tag.Kind, tag.AlarmMin, separator);
-        f.HighestAlarm = LimitText(tag.Kind, tag.AlarmMax, separator);
-    } else {
-        f.AlarmValue = f.AlarmEdge = false;
-        f.LowestAlarm.clear();
-        f.HighestAlarm.clear();
-        f.PositiveEdge = true;
-    }
-    AlarmRule(f, en);
-    ValueAlarmRule(f, en);
-    EdgeAlarmRule(f, en);
-
-    f.Scale = tag.Scale;
-    if (tag.Scale != kScaleNone) {
-        f.FactorA = FloatText(tag.FactorA, separator);
-        f.FactorB = FloatText(tag.FactorB, separator);
-    } else {
-        f.FactorA.clear();
-        f.FactorB.clear();
-    }
-    ScaleRule(f, en);
+    const bool edge = FillValueFields(tag, separator, f);
+    f.AlarmEdge = edge;
+    f.AlarmValue = tag.AlarmEnable && !edge;
+    ValuePageRules(f, en);
 }
 
 std::optional<TTagEditorFailure> SerialValueChecks(const TAlarmChoiceFields& f, char separator)

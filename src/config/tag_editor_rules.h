@@ -1,6 +1,7 @@
 #pragma once
 
 #include "number_text.h"
+#include "qprot_errors.h"
 #include "tag_records.h"
 
 #include <cstdint>
@@ -43,9 +44,77 @@ struct TTagEntryFields {
     int Scale = kScaleNone;
     std::string FactorA;
     std::string FactorB;
+    // The alarm kind, where the user chooses it (Hostlink, DF1); the Modbus editor takes it from
+    // the type (TModbusTagEditor::AlarmMode) and leaves both false.
+    bool AlarmValue = false;  // "Alarm by Value (Integer and Floats)"
+    bool AlarmEdge = false;   // "Alarm by edge (Digital)"
 
     bool operator==(const TTagEntryFields&) const = default;
 };
+
+// Which of the controls every editor has take input. Labels follow their controls.
+struct TTagEntryEnables {
+    bool Internal = false;  // btnInternal
+    bool Type = true;
+    bool BitPosition = false;
+    bool ReadOnly = true;
+    bool WriteLimits = true;
+    bool WriteLimitFields = false;  // txtMinWrite, txtMaxWrite
+    bool AlarmKinds = false;        // chkAlarmValue, chkAlarmEdge (where the user chooses the kind)
+    bool AlarmLimits = false;       // txtLowestAlarm, txtHighestAlarm
+    bool AlarmEdges = false;        // rdoPositive, rdoNegative
+    bool SendEmail = false;
+    bool Scale = true;
+    bool Factors = false;
+
+    bool operator==(const TTagEntryEnables&) const = default;
+};
+
+// The controls whose change runs a rule (the other fields only hold what was typed); each
+// flavour's rules answer those it has.
+enum class TagControl {
+    Source,
+    Type,
+    RegisterTable,  // Modbus
+    ReadOnly,
+    WriteLimits,
+    AlarmEnable,
+    AlarmValue,  // the kind boxes of Hostlink and DF1
+    AlarmEdge,
+    Scale,
+    AlarmPage,  // the "Alarm" page was opened
+    ScalePage,  // the "Scale" page was opened
+};
+
+// What OK finds: the first failure, and (Modbus) whether the address is stored in another form
+// than typed, which is shown as a warning before any failure.
+struct TTagEditorCheck {
+    bool AddressWarning = false;
+    std::optional<TTagEditorFailure> Failure;
+};
+
+// The record of a validated entry, or the failure of a text the checks do not look at (the
+// limits and factors of an analog input) that did not convert.
+template <class Record>
+struct TTagEditorBuild {
+    std::optional<Record> Tag;
+    std::optional<TTagEditorFailure> Failure;
+};
+
+// Every flavour's editor offers its rules in one shape, which the one tag-editor dialog reads:
+//
+//   struct Rules {
+//       using Editor;  // .Fields (a TTagEntryFields), .Enabled (a TTagEntryEnables),
+//                      // .EdgesVisible() and .LimitsVisible() of the alarm page
+//       using Tag;     // the flavour's record
+//       static Editor ForAdd();                                  // the cleared entry, rules applied
+//       static Editor ForEdit(const Tag& tag, char separator);   // the entry of a record
+//       static void Apply(Editor& e, TagControl control);        // the rule of a changed control
+//       static TTagEditorCheck Check(const Editor& e, char separator);   // the checks of OK
+//       static TTagEditorBuild<Tag> Build(const Editor& e, char separator);
+//   };
+//
+// TModbusTagRules (modbus_tag_editor_rules.h), TChoiceTagRules<Traits> (choice_tag_editor_rules.h).
 
 // How the entry on screen counts, as its flavour classifies it.
 struct TTagEntryClass {
@@ -110,38 +179,51 @@ private:
 // address part and its fields are the flavour's). Throws ConversionError through `reader`.
 void BuildValueParts(const TTagEntryFields& f, const TTagEntryClass& c, TEntryReader& reader, TTagValueParts& tag);
 
+// The record of a validated entry: its name and source, the flavour's part that `address` fills
+// (reading through the reader, which throws ConversionError), and the value parts; or the failure
+// of a text that does not convert.
+template <class Record, class Address>
+TTagEditorBuild<Record> BuildTagRecord(const TTagEntryFields& f, const TTagEntryClass& c, char separator,
+                                       Address address)
+{
+    TTagEditorBuild<Record> build;
+    Record tag;
+    tag.Name = f.Name;
+    tag.Source = static_cast<uint8_t>(f.Source);
+    TEntryReader reader(separator);
+    try {
+        address(reader, tag);
+        BuildValueParts(f, c, reader, tag);
+        build.Tag = tag;
+    } catch (const ConversionError& error) {
+        build.Failure = reader.Failure(error.what());
+    }
+    return build;
+}
+
 // A limit of a record as the edit mode shows it: empty for a digital kind, else the integer or
 // the float text.
 std::string LimitText(uint8_t kind, const TTagValue& value, char separator);
+
+// The value, alarm and scale fields of edit mode from the record, before any rule: the limits as
+// texts of the record's kind, the edge of a digital tag's alarm, the factors of a scale. True
+// when the alarm is an edge alarm.
+bool FillValueFields(const TTagValueParts& tag, char separator, TTagEntryFields& f);
 
 // --- The editors with a choice of alarm kind (Hostlink, DF1) ---------------------------------
 
 struct TAlarmChoiceFields : TTagEntryFields {
     int Type = kTypeUnsignedInt;  // Hostlink/DF1 type list
-    bool AlarmValue = false;      // "Alarm by Value (Integer and Floats)"
-    bool AlarmEdge = false;       // "Alarm by edge (Digital)"
 
     bool operator==(const TAlarmChoiceFields&) const = default;
 };
 
-// Which controls take input. Labels follow their controls; the scale list is always enabled.
-struct TAlarmChoiceEnables {
-    bool Internal = false;  // btnInternal
-    bool Type = true;
-    bool BitPosition = false;
-    bool WriteLimits = true;
-    bool WriteLimitFields = false;
-    bool SendEmail = false;
-    bool AlarmKinds = false;   // chkAlarmValue, chkAlarmEdge
-    bool AlarmLimits = false;  // txtLowestAlarm, txtHighestAlarm
-    bool AlarmEdges = false;   // rdoPositive, rdoNegative
-    bool Factors = false;
-
+// The read-only box and the scale list are always enabled here.
+struct TAlarmChoiceEnables : TTagEntryEnables {
     bool operator==(const TAlarmChoiceEnables&) const = default;
 };
 
-// The controls whose change runs a rule in these editors.
-enum class AlarmChoiceControl { Source, Type, ReadOnly, WriteLimits, AlarmEnable, AlarmValue, AlarmEdge, Scale };
+using AlarmChoiceControl = TagControl;
 
 namespace alarm_choice {
 
@@ -161,7 +243,7 @@ void ScaleRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
 // button and bit position enables. Returns whether the address fields take input (source 0).
 bool SourceRule(TAlarmChoiceFields& f, TAlarmChoiceEnables& en);
 // Runs the rule of a control that is not the source.
-void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, AlarmChoiceControl control);
+void Apply(TAlarmChoiceFields& f, TAlarmChoiceEnables& en, TagControl control);
 
 // The rules add mode applies after the source rule: type, read-only, write-limit, alarm,
 // value-alarm, edge-alarm and scale.
