@@ -1,96 +1,49 @@
 #pragma once
 
+#include "config/config_window_texts.h"
+#include "config/flavour_tags_dialog.h"
 #include "modbus_tag_editor_rules.h"
-#include "tag_records.h"
-
-#include "config/tag_editor_pages.h"
-
-#include <QDialog>
-
-#include <string>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "tag_editor_texts.h"
+#include "tag_lists.h"
 
 namespace qvs::app {
 
-class IPrompts;
-class TfrmInternalTags;
+// The Modbus tag editor's description: unit, type, register table, the address after the
+// table's digit, the bit position and the 32-bit register box on the first page; the alarm kind
+// follows the type.
+struct TModbusTagsLook {
+    using Rules = TModbusTagRules;
+    using Row = TAddressRow<TModbusTagFields, TModbusTagEnables>;
+    static char TableDigit(const TModbusTagFields& f) { return ModbusTableDigit(f.RegisterTable); }
 
-// The Modbus tag editor: adds one tag or edits one, on four pages. A view of the editor rules
-// (modbus_tag_editor_rules.h): every change of a control goes to the rules and the controls show
-// the result.
-//
-// Calling protocol: set EditMode and, in edit mode, TagConfig; show the dialog modally; after
-// Accepted TagConfig holds the tag entered, after Rejected it is unchanged.
-class TfrmModbusTags : public QDialog {
-    Q_OBJECT
+    static constexpr TTagEditorLook Editor{
+        .ObjectName = "frmModbusTags", .AddCaption = texts::kAddModbusTag, .EditCaption = texts::kEditModbusTag,
+        .Sources = lists::kModbusSource,
+        .Alarm = {.Lowest = texts::modbus_editor::kLowerLimit, .Highest = texts::modbus_editor::kUpperLimit,
+                  .Positive = texts::modbus_editor::kPositiveEdge, .Negative = texts::modbus_editor::kNegativeEdge,
+                  .SendEmail = texts::modbus_editor::kSendEmail},
+        .Height = 380};
+    static constexpr Row Rows[] = {
+        {.Field = "txtUnitID", .Label = "lblUnitID", .Caption = texts::modbus_editor::kUnitId, .Width = 3,
+         .Text = &TModbusTagFields::UnitId, .Enabled = &TModbusTagEnables::UnitId},
+        {.Field = "cboType", .Label = "lblType", .Caption = texts::modbus_editor::kType, .Items = lists::kModbusType,
+         .Position = &TModbusTagFields::Type, .Rule = TagControl::Type, .Enabled = &TModbusTagEnables::Type},
+        {.Field = "cboModbusFunction", .Label = "lblModbusFunction", .Caption = texts::modbus_editor::kRegisterTable,
+         .Items = lists::kModbusRegisterTable, .Position = &TModbusTagFields::RegisterTable,
+         .Rule = TagControl::RegisterTable, .Enabled = &TModbusTagEnables::RegisterTable},
+        {.Field = "txtAddress", .Label = "lblAddress", .Caption = texts::modbus_editor::kAddress,
+         .Text = &TModbusTagFields::Address, .Lead = &TableDigit, .Enabled = &TModbusTagEnables::Address},
+        {.Caption = texts::modbus_editor::kBitPosition},
+        {.Field = "chk32Bit", .Caption = texts::modbus_editor::kEnron, .Check = &TModbusTagFields::Enron,
+         .Enabled = &TModbusTagEnables::Enron},
+    };
+};
+
+// A class of its own, so that the document windows can name it ahead.
+class TfrmModbusTags : public TFlavourTagsDialog<TModbusTagsLook> {
 public:
-    TfrmModbusTags(IPrompts& prompts, TfrmInternalTags& internalTags, QWidget* parent = nullptr);
-
-    bool EditMode = false;
-    // In add mode: start from TagConfig (a copy of another tag) instead of empty fields.
-    bool AddFromTagConfig = false;
-    TModbusTagConfig TagConfig;
-    TAlarmMode AlarmMode() const { return m_editor.AlarmMode; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildConfigurationPage();
-    void BuildValuePage();
-    void BuildAlarmPage();
-    void BuildScalePage();
-    void ConnectControls();
-
-    // Controls from the editor state, without running any rule.
-    void ShowEditor();
-    void Change(ModbusTagControl control);
-    void PageOpened(int index);
-    void InternalClicked();
-    void OkClicked();
-    void ShowFailure(const TTagEditorFailure& failure);
-    QString AddressValue() const;
-
-    IPrompts& m_prompts;
-    TfrmInternalTags& m_internalTags;
-    TModbusTagEditor m_editor;
-    bool m_showing = false;  // controls are being set from the state
-
-    QTabWidget* m_pages;
-    tag_pages::TValuePage m_value;
-    tag_pages::TScalePage m_scalePage;
-    QComboBox* m_source;
-    QLineEdit* m_name;
-    QPushButton* m_internal;
-    QLineEdit* m_unitId;
-    QComboBox* m_type;
-    QComboBox* m_table;
-    QLineEdit* m_address;
-    QLineEdit* m_bitPosition;
-    QCheckBox* m_enron;
-    QCheckBox* m_alarmEnable;
-    QRadioButton* m_positive;
-    QRadioButton* m_negative;
-    QLabel* m_positivePicture;
-    QLabel* m_negativePicture;
-    QLineEdit* m_lowestAlarm;
-    QLineEdit* m_highestAlarm;
-    QCheckBox* m_sendEmail;
-    QLabel* m_unitIdLabel;
-    QLabel* m_typeLabel;
-    QLabel* m_tableLabel;
-    QLabel* m_addressLabel;
-    QLabel* m_bitPositionLabel;
-    QLabel* m_lowestLabel;
-    QLabel* m_highestLabel;
+    using TFlavourTagsDialog::TFlavourTagsDialog;
+    TAlarmMode AlarmMode() const { return State().AlarmMode; }
 };
 
 }  // namespace qvs::app
