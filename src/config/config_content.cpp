@@ -581,8 +581,9 @@ void TConfigContent::SelectTag(int index)
 
 bool TConfigContent::TagExists(const std::string& name, int excluded) const
 {
+    const std::string key = TagNameKey(name);
     for (int i = 0; i < GetTagCount(); ++i)
-        if (i != excluded && m_rows[static_cast<std::size_t>(i)].Caption == name) return true;
+        if (i != excluded && TagNameKey(m_rows[static_cast<std::size_t>(i)].Caption) == key) return true;
     return false;
 }
 

@@ -230,7 +230,8 @@ public:
     int SelectedTag() const { return m_selectedTag; }
     void SelectTag(int index);
     int GetTagCount() const { return static_cast<int>(m_rows.size()); }
-    // True when a row at another position than `excluded` has exactly this name; -1 excludes none.
+    // True when a row at another position than `excluded` has this name, whatever the case of its
+    // letters (TagNameKey); -1 excludes none.
     bool TagExists(const std::string& name, int excluded) const;
     void DeleteSelectedTag();
     // Replaces the whole list (an import); no selection afterwards. The rows are taken as given.

@@ -8,6 +8,7 @@
 #include "modbus_tag_editor_rules.h"
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"
+#include "text_checks.h"
 #include "text_format.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
     std::vector<TTagRow> rows;
     if (mode == TagImportMode::Append) rows = content.Rows();
     std::set<std::string> names;
-    for (const TTagRow& row : rows) names.insert(row.Caption);
+    for (const TTagRow& row : rows) names.insert(TagNameKey(row.Caption));
     const std::size_t width = map.Slots.size();
     std::size_t position = rows.size();
 
@@ -214,7 +215,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             refuse(refusal->Message);
             continue;
         }
-        if (!names.insert(tag.Name).second) {
+        if (!names.insert(TagNameKey(tag.Name)).second) {
             refuse(FormatText(texts::kTagAlreadyExists, tag.Name));
             continue;
         }

@@ -38,4 +38,15 @@ bool IsValidEmail(std::string_view text)
     return address.find('@') != std::string_view::npos;
 }
 
+std::string TagNameKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool small = (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7);
+        if (small) c = static_cast<char>(byte - 0x20);
+    }
+    return key;
+}
+
 }  // namespace qvs

@@ -136,5 +136,26 @@ TYPED_TEST(TagNameCaseTest, TheDuplicateCheckComparesTheUpperCaseName)
     EXPECT_EQ(Find<QTreeWidget>(*this->Doc, "lstTags")->topLevelItem(1)->text(0), "abc");
 }
 
+TYPED_TEST(TagNameCaseTest, ANameStoredInOtherLetterCaseIsADuplicate)
+{
+    this->Doc->Content().AddTagToList(TypeParam::Tag("abc"));
+    this->Doc->Content().AddTagToList(TypeParam::Tag("XYZ"));
+    // XYZ renamed "abc": the editor shows and stores ABC, the name the stored abc has.
+    this->Prompts.ExpectDialog(TypeParam::Editor, [](QDialog& dialog) {
+        Type(dialog, "txtTagName", "abc");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "txtTagName")->text(), "ABC");
+        Click(dialog, "btnOk");
+        return dialog.result();
+    });
+    this->Prompts.ExpectMessage(PromptKind::Error, "The Tag ABC already exists.");
+    this->Prompts.ExpectDialog(TypeParam::Editor, [](QDialog& dialog) {
+        Click(dialog, "btnCancel");
+        return dialog.result();
+    });
+    this->EditTag(1);
+
+    EXPECT_EQ(Find<QTreeWidget>(*this->Doc, "lstTags")->topLevelItem(1)->text(0), "XYZ");
+}
+
 }  // namespace
 }  // namespace qvs::app::testing

@@ -89,6 +89,27 @@ TEST_F(KvrTagsCommand, ExportThenImportIntoAnEmptyFileGivesTheSameTagsPerFlavour
     }
 }
 
+// A name the file holds in other letter case is the same tag's name: appending it is refused,
+// and so is a second row naming a tag of an earlier row, in every flavour.
+TEST_F(KvrTagsCommand, ImportRefusesANameTheFileHoldsInOtherLetterCase)
+{
+    for (ConfigFlavour flavour : {ConfigFlavour::Modbus, ConfigFlavour::Hostlink, ConfigFlavour::DF1}) {
+        SCOPED_TRACE(static_cast<int>(flavour));
+        const QString target = Save(flavour, {{"abc", 0}});
+        const std::string before = ReadAll(target);
+        const QString csv = m_dir.filePath("tags.csv");
+        ASSERT_EQ(RunKvr({"export-tags", Save(flavour, {{"ABC", 1}, {"x1", 2}, {"X1", 3}}), "-o", csv,
+                          "--decimal-separator", "."})
+                      .code,
+                  kExitOk);
+        const CliRun r = RunKvr({"import-tags", target, csv, "--append", "--decimal-separator", "."});
+        EXPECT_EQ(r.code, kExitRefused);
+        EXPECT_EQ(r.err, "Line 2: The Tag ABC already exists.\nLine 4: The Tag X1 already exists.\nNothing imported; " +
+                             target + " is unchanged.\n");
+        EXPECT_EQ(ReadAll(target), before);
+    }
+}
+
 TEST_F(KvrTagsCommand, ExportToStandardOutputHasNoByteOrderMark)
 {
     const CliRun r = RunKvr({"export-tags", Save(ConfigFlavour::DF1, {{"A,B", 3}}), "--decimal-separator", "."});

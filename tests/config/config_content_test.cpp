@@ -177,6 +177,16 @@ TEST(TextChecks, HostNamesAndAddresses)
     for (const auto& [text, valid] : emails) EXPECT_EQ(IsValidEmail(text), valid) << text;
 }
 
+// A tag name's key is what the editor would show: its Latin-1 letters in upper case.
+TEST(TextChecks, TagNameKeysAreTheUpperCaseNames)
+{
+    const std::pair<std::string, std::string> keys[] = {
+        {"abc_1 z", "ABC_1 Z"}, {"ABC", "ABC"}, {"caf\xe9", "CAF\xc9"}, {"\xe0\xfe", "\xc0\xde"},
+        {"\xf7\xdf\xff\xb5", "\xf7\xdf\xff\xb5"},  // division sign; no Latin-1 capital for the others
+        {"{|}~`@[", "{|}~`@["}};
+    for (const auto& [name, key] : keys) EXPECT_EQ(TagNameKey(name), key) << name;
+}
+
 // --- Validation ----------------------------------------------------------------------------
 
 using Setup = std::function<void(TConfigContent&)>;
@@ -367,7 +377,8 @@ TEST(ContentTags, AddReplaceGetDeleteAndNames)
     EXPECT_TRUE(document.TagExists("IN1", -1));
     EXPECT_FALSE(document.TagExists("T2", 1));
     EXPECT_TRUE(document.TagExists("T2", -1));
-    EXPECT_FALSE(document.TagExists("t2", -1)) << "letter case counts";
+    EXPECT_TRUE(document.TagExists("t2", -1)) << "names compare in upper case, as the editor shows them";
+    EXPECT_FALSE(document.TagExists("t2", 1));
     second.Name = "T3";
     document.ReplaceSelectedTag(second);
     EXPECT_EQ(document.Rows()[1].Caption, "T3");

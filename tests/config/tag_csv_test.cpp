@@ -187,6 +187,30 @@ TEST(TagCsv, RefusedRowsAreListedWithTheirLinesAndNothingChanges)
     EXPECT_TRUE(document->Saved());
 }
 
+// Names compare in upper case, as the tag editor shows them: a row naming a tag the document holds,
+// or an earlier row holds, in other letter case is refused, in every flavour.
+TEST(TagCsv, ANameInOtherLetterCaseIsADuplicate)
+{
+    auto renamed = [](std::string csv, const std::string& from, const std::string& to) {
+        const std::size_t at = csv.find("\n" + from + ",");
+        EXPECT_NE(at, std::string::npos) << from;
+        return csv.replace(at + 1, from.size(), to);
+    };
+    for (ConfigFlavour flavour : kFlavours) {
+        SCOPED_TRACE(static_cast<int>(flavour));
+        auto document = Document(flavour);
+        const auto before = document->Rows();
+        const std::string csv = TagsCsvText(*document);
+        EXPECT_EQ(ImportTagsCsv(*document, renamed(renamed(csv, "IN0", "in0"), "LEVEL", "Level"), TagImportMode::Append),
+                  (std::vector<TCsvRefusal>{{2, "The Tag in0 already exists."}, {3, "The Tag Level already exists."}}));
+        EXPECT_EQ(ImportTagsCsv(*document, renamed(renamed(csv, "IN0", "caf\xe9"), "LEVEL", "CAF\xc9"),
+                                TagImportMode::Replace),
+                  (std::vector<TCsvRefusal>{{3, "The Tag CAF\xc9 already exists."}}))
+            << "Latin-1 letters too";
+        EXPECT_EQ(document->Rows(), before);
+    }
+}
+
 TEST(TagCsv, HeaderProblemsAndTheTagLimit)
 {
     auto document = Document(ConfigFlavour::DF1);
