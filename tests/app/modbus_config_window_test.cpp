@@ -233,6 +233,38 @@ TEST_F(ModbusConfigWindowTest, EmailDialogRefusesAnInvalidAddressAndKeepsBlanks)
     EXPECT_EQ(list->count(), 0);
 }
 
+// What the window's fields hold goes into kvr files and to gateways, which take Latin-1 only: a
+// character outside it is refused where it is typed, in the window and in the recipient dialog,
+// and the field keeps what it held.
+TEST_F(ModbusConfigWindowTest, CharactersOutsideLatin1AreRefusedWhereTyped)
+{
+    const QString refused = QString::fromUtf8("The character \"€\" cannot be sent to a Kavro gateway.\r\n"
+                                              "Passwords, user and host names may hold only single-byte (Latin-1) "
+                                              "characters.");
+    ShowPage(1);
+    Tick(*document, "chkEMailEnable", true);
+    Tick(*document, "chkAuth", true);
+    for (const char* name : {"txtEMailServer", "txtUser", "txtPass1", "txtPass2", "txtEMailSender"}) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QLineEdit>(*document, name);
+        Type(*document, name, "ab");
+        prompts.ExpectMessage(PromptKind::Error, refused);
+        testing::TypeKeys(field, QString::fromUtf8("€é"));
+        EXPECT_EQ(field->text(), QString::fromUtf8("abé"));
+    }
+    prompts.ExpectDialog("frmEmail", [&](QDialog& dialog) {
+        prompts.ExpectMessage(PromptKind::Error, refused);
+        Type(dialog, "txtEMail", QString::fromUtf8("a€@b"));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("txtEMail")->text(), "a@b");
+        Click(dialog, "btnOk");
+        return dialog.result();
+    });
+    Click(*document, "btnEMailAdd");
+    auto* list = Find<QListWidget>(*document, "lstEMailRecipients");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "a@b");
+}
+
 TEST_F(ModbusConfigWindowTest, UpAndDownAtTheEndsChangeNothing)
 {
     const QString path = Path("mails.kvr");

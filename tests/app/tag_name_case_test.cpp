@@ -157,5 +157,27 @@ TYPED_TEST(TagNameCaseTest, ANameStoredInOtherLetterCaseIsADuplicate)
     EXPECT_EQ(Find<QTreeWidget>(*this->Doc, "lstTags")->topLevelItem(1)->text(0), "XYZ");
 }
 
+// A name goes into kvr files and to gateways, which take Latin-1 only: a character outside it is
+// refused where it is typed, and the name keeps what it held.
+TYPED_TEST(TagNameCaseTest, ACharacterOutsideLatin1IsRefusedWhereTyped)
+{
+    this->Doc->Content().AddTagToList(TypeParam::Tag("ABC"));
+    this->Prompts.ExpectDialog(TypeParam::Editor, [this](QDialog& dialog) {
+        auto* name = Find<QLineEdit>(dialog, "txtTagName");
+        name->end(false);
+        this->Prompts.ExpectMessage(PromptKind::Error,
+                                    QString::fromUtf8("The character \"Ω\" cannot be sent to a Kavro gateway.\r\n"
+                                                      "Passwords, user and host names may hold only single-byte "
+                                                      "(Latin-1) characters."));
+        TypeKeys(name, QString::fromUtf8("Ωé"));
+        EXPECT_EQ(name->text(), QString::fromUtf8("ABCÉ"));
+        Click(dialog, "btnOk");
+        return dialog.result();
+    });
+    this->EditTag(0);
+
+    EXPECT_EQ(Find<QTreeWidget>(*this->Doc, "lstTags")->topLevelItem(0)->text(0), QString::fromUtf8("ABCÉ"));
+}
+
 }  // namespace
 }  // namespace qvs::app::testing

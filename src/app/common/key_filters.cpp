@@ -1,8 +1,16 @@
 #include "common/key_filters.h"
 
+#include "common/prompts.h"
+#include "gateway_text.h"
 #include "number_text.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace qvs::app {
@@ -37,6 +45,43 @@ bool TypedKeyFilter::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Stops the key, paste, drop or composed text before it reaches the field, so nothing of it lands.
+class Latin1Filter : public QObject {
+public:
+    Latin1Filter(IPrompts& prompts, QObject* parent) : QObject(parent), m_prompts(prompts) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QString arriving;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            arriving = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
+        } else if (event->type() == QEvent::InputMethod) {
+            arriving = static_cast<QInputMethodEvent*>(event)->commitString();
+        } else if (event->type() == QEvent::Drop) {
+            arriving = static_cast<QDropEvent*>(event)->mimeData()->text();
+        }
+        if (const auto refused = RefuseOutsideLatin1(arriving)) {
+            m_prompts.Error(QString::fromStdString(*refused));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    IPrompts& m_prompts;
+};
+
+}  // namespace
+
+void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QWidget* field)
+{
+    field->installEventFilter(new Latin1Filter(prompts, field));
 }
 
 }  // namespace qvs::app

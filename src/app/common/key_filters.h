@@ -7,6 +7,8 @@ class QWidget;
 
 namespace qvs::app {
 
+class IPrompts;
+
 // Drops typed characters that a field does not take; keys that type nothing (arrows, Delete,
 // shortcuts) pass. One filter object serves any number of fields.
 class TypedKeyFilter : public QObject {
@@ -27,5 +29,10 @@ protected:
 private:
     QString m_allowed;
 };
+
+// Refuses what is typed, pasted or composed into a field when it holds a character outside
+// Latin-1 (a kvr file and a gateway take those only): the error names the character, and the
+// field keeps what it held.
+void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QWidget* field);
 
 }  // namespace qvs::app

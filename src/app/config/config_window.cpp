@@ -115,6 +115,7 @@ TMDIConfig::TMDIConfig(IPrompts& prompts, TConfigWindowTools tools, std::unique_
     ConnectControls();
     ShowAll();
     GreyLabelsWithTheirFields(this);
+    for (QLineEdit* field : findChildren<QLineEdit*>()) RefuseOutsideLatin1WhereTyped(Prompts(), field);
 }
 
 // --- Pages ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "config_texts.h"
 #include "config/config_window_texts.h"
+#include "common/key_filters.h"
 #include "common/prompts.h"
 #include "text_checks.h"
 #include "common/typing_limit.h"
@@ -23,6 +24,7 @@ TfrmEmail::TfrmEmail(IPrompts& prompts, QWidget* parent) : QDialog(parent), m_pr
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("txtEMail"));
     LimitTyping(m_address, 50);
+    RefuseOutsideLatin1WhereTyped(prompts, m_address);
     auto* label = new QLabel(QString::fromUtf8(texts::email_dialog::kLabel), this);
     label->setBuddy(m_address);
     auto* form = new QFormLayout;

@@ -188,7 +188,9 @@ void TTagEditorDialog::ConnectControls()
     text(m_scalePage.FactorA, &TTagEntryFields::FactorA);
     text(m_scalePage.FactorB, &TTagEntryFields::FactorB);
     // Tag names are upper case, however they are typed or stored: a name shown from a record
-    // (edit mode) is kept as shown, so that OK stores and checks what the user sees.
+    // (edit mode) is kept as shown, so that OK stores and checks what the user sees. A name goes
+    // into kvr files and to gateways, which take Latin-1 characters only.
+    RefuseOutsideLatin1WhereTyped(m_prompts, m_name);
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         const QString upper = value.toUpper();
         if (upper != value) {
