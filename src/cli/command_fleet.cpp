@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "command_site.h"
 #include "ftp_site_transfer.h"
+#include "gateway_text.h"
 #include "latin1_text.h"
 #include "qvs_options.h"
 #include "config_flavours.h"
@@ -151,11 +152,12 @@ std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr,
         return std::nullopt;
     }
     const QDir folder = QFileInfo(path).absoluteDir();
-    auto field = [&](const TCsvRecord& record, const char* name) -> std::string {
+    auto text = [&](const TCsvRecord& record, const char* name) -> QString {
         const auto column = columns.find(name);
         if (column == columns.end() || column->second >= record.Fields.size()) return {};
-        return QString::fromStdString(record.Fields[column->second]).trimmed().toStdString();
+        return QString::fromStdString(record.Fields[column->second]).trimmed();
     };
+    auto field = [&](const TCsvRecord& record, const char* name) { return text(record, name).toStdString(); };
     auto file_ = [&](const TCsvRecord& record, const char* name) {
         const std::string value = field(record, name);
         return value.empty() ? QString() : folder.absoluteFilePath(QString::fromStdString(value));
@@ -163,7 +165,13 @@ std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr,
     std::vector<TPlanRow> rows;
     for (std::size_t r = 1; r < csv.Records.size(); ++r) {
         const TCsvRecord& record = csv.Records[r];
-        TPlanRow row{record.Line, field(record, "address"), field(record, "remote"), field(record, "password"),
+        // The plan is UTF-8 text; a password goes to the gateway as Latin-1, like one typed.
+        const QString password = text(record, "password");
+        if (const auto refused = RefuseOutsideLatin1(password)) {
+            err << path << ": line " << record.Line << ": " << CliLine(*refused);
+            return std::nullopt;
+        }
+        TPlanRow row{record.Line, field(record, "address"), field(record, "remote"), Latin1Bytes(password),
                      file_(record, "kvr"), file_(record, "kwp")};
         if (const std::string port = field(record, "ftpport"); !port.empty()) {
             bool ok = false;

@@ -2,6 +2,7 @@
 #include "cli_exit_codes.h"
 #include "cli_run.h"
 #include "command_fleet.h"
+#include "command_props.h"
 
 #include "df1_config_content.h"
 #include "hostlink_config_content.h"
@@ -150,6 +151,37 @@ TEST(FleetCommand, WrongPasswordsAndUnreachableGatewaysAreReportedEach)
     EXPECT_EQ(Fleet({"backup", plan}).code, kExitUsage);  // no --out
     WriteText(dir.filePath("bad.csv"), "host,password\nx,y\n");
     EXPECT_EQ(Fleet({"send", dir.filePath("bad.csv")}).code, kExitUsage);
+    EXPECT_TRUE(sim.Stop());
+}
+
+// A plan is UTF-8 text; its passwords go to the gateways as Latin-1, as typed ones do, and one
+// outside Latin-1 refuses the plan with its line before anything is sent.
+TEST(FleetCommand, PlanPasswordsGoAsLatin1AndOthersAreRefusedWithTheirLine)
+{
+    SimProcess sim({"--demo"});
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    const QString host = sim.GatewayByMac(test::kModbusLogMac).Host;
+    const QString password = QString::fromUtf8("Grüße");
+    const CliRun set = RunCli(RunPropsCommand, "props",
+                              {"set-admin", host, "--password", "admin", "--new-password", password});
+    ASSERT_EQ(set.code, kExitOk) << set.err.toStdString();
+    QTemporaryDir dir;
+    WriteFile<TModbusConfigContent>(dir.filePath("m.kvr"), test::SampleModbus());
+
+    const QString plan = dir.filePath("plan.csv");
+    WriteText(plan, "address,password,kvr\n" + host + "," + password + ",m.kvr\n");
+    const CliRun send = Fleet({"send", plan});
+    EXPECT_EQ(send.code, kExitOk) << send.out.toStdString() << send.err.toStdString();
+    EXPECT_TRUE(SummaryLine(send.out, host).endsWith("ok: sent")) << send.out.toStdString();
+
+    WriteText(plan, "address,password,kvr\n" + host + "," + password + ",m.kvr\n" + host +
+                        QString::fromUtf8(",Ωmega,m.kvr\n"));
+    const CliRun refused = Fleet({"send", plan});
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_TRUE(refused.err.startsWith(
+        plan + QString::fromUtf8(": line 3: The character \"Ω\" cannot be sent to a Kavro gateway.\n")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.out.contains(host)) << "nothing is sent: " << refused.out.toStdString();
     EXPECT_TRUE(sim.Stop());
 }
 
