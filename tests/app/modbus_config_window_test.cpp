@@ -10,6 +10,8 @@
 #include "widget_pictures.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -252,6 +254,15 @@ TEST_F(ModbusConfigWindowTest, CharactersOutsideLatin1AreRefusedWhereTyped)
         testing::TypeKeys(field, QString::fromUtf8("€é"));
         EXPECT_EQ(field->text(), QString::fromUtf8("abé"));
     }
+    // Pasted by the keys, or by the context menu, which comes by no key: taken out again.
+    auto* server = Find<QLineEdit>(*document, "txtEMailServer");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x€"));
+    prompts.ExpectMessage(PromptKind::Error, refused);
+    QTest::keyClick(server, Qt::Key_V, Qt::ControlModifier);
+    prompts.ExpectMessage(PromptKind::Error, refused);
+    server->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(server->text(), QString::fromUtf8("abé"));
     prompts.ExpectDialog("frmEmail", [&](QDialog& dialog) {
         prompts.ExpectMessage(PromptKind::Error, refused);
         Type(dialog, "txtEMail", QString::fromUtf8("a€@b"));

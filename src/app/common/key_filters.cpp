@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace qvs::app {
@@ -50,9 +52,26 @@ bool TypedKeyFilter::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 // Stops the key, paste, drop or composed text before it reaches the field, so nothing of it lands.
+// An edit that comes by no event seen here (the context menu's Paste) is taken out once it has
+// landed.
 class Latin1Filter : public QObject {
 public:
-    Latin1Filter(IPrompts& prompts, QObject* parent) : QObject(parent), m_prompts(prompts) {}
+    Latin1Filter(IPrompts& prompts, QLineEdit* field) : QObject(field), m_prompts(prompts), m_kept(field->text())
+    {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!FirstOutsideLatin1(text)) m_kept = text;
+        });
+        // Undone later: the field is still sending the edit's signals.
+        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            if (!FirstOutsideLatin1(text)) return;
+            QTimer::singleShot(0, this, [this, field] {
+                const QString landed = field->text();
+                if (!FirstOutsideLatin1(landed)) return;
+                field->setText(m_kept);
+                Refuse(landed);
+            });
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -66,20 +85,25 @@ protected:
         } else if (event->type() == QEvent::Drop) {
             arriving = static_cast<QDropEvent*>(event)->mimeData()->text();
         }
-        if (const auto refused = RefuseOutsideLatin1(arriving)) {
-            m_prompts.Error(QString::fromStdString(*refused));
-            return true;
-        }
+        if (Refuse(arriving)) return true;
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool Refuse(const QString& text)
+    {
+        const auto refused = RefuseOutsideLatin1(text);
+        if (refused) m_prompts.Error(QString::fromStdString(*refused));
+        return refused.has_value();
+    }
+
     IPrompts& m_prompts;
+    QString m_kept;  // the field's text as it last held Latin-1 only
 };
 
 }  // namespace
 
-void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QWidget* field)
+void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QLineEdit* field)
 {
     field->installEventFilter(new Latin1Filter(prompts, field));
 }

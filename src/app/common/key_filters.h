@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace qvs::app {
@@ -30,9 +31,9 @@ private:
     QString m_allowed;
 };
 
-// Refuses what is typed, pasted or composed into a field when it holds a character outside
-// Latin-1 (a kvr file and a gateway take those only): the error names the character, and the
-// field keeps what it held.
-void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QWidget* field);
+// Refuses what is typed, pasted, dropped or composed into a field when it holds a character
+// outside Latin-1 (a kvr file and a gateway take those only): the error names the character, and
+// the field keeps what it held.
+void RefuseOutsideLatin1WhereTyped(IPrompts& prompts, QLineEdit* field);
 
 }  // namespace qvs::app
