@@ -22,11 +22,11 @@ namespace qvs::cli {
 namespace {
 
 // Waits the interval, or less when Ctrl+C comes first.
-void Wait(int intervalMs, const std::atomic<bool>* stop)
+void Wait(int intervalMs, const StopToken& stop)
 {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(intervalMs);
-    while (!stop->load()) {
+    while (!stop.Stopped()) {
         const auto now = Clock::now();
         if (now >= end)
             return;
@@ -96,8 +96,8 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     int ticksRun = 0;
     for (int tick = 0; count < 0 || tick < count; ++tick) {
         if (tick > 0)
-            Wait(interval, interrupt.Flag());
-        if (interrupt.Flag()->load())
+            Wait(interval, interrupt.Token());
+        if (interrupt.Token().Stopped())
             break;
         ++ticksRun;
         for (int index : watched) {

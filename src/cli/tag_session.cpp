@@ -10,14 +10,6 @@
 #include "transfer_report.h"
 
 namespace qvs::cli {
-namespace {
-
-struct SilentDownload : monitor::IDownloadObserver {
-    void OnStatus(const std::string&) override {}
-    void OnProgress(int, int) override {}
-};
-
-}  // namespace
 
 void AddTagSessionOptions(QCommandLineParser& parser)
 {
@@ -40,7 +32,7 @@ std::optional<int> OpenTagSession(const QCommandLineParser& parser, const QStrin
                                           Latin1Bytes(parser.value("password")), session.Device, err))
         return refused;
 
-    SilentDownload observer;
+    SilentProgress observer;
     auto result = monitor::TTagListDownload(*session.Exchange, session.Device, observer).PoblateTagsList();
     if (!result.Ok) {
         err << CliLine(result.Message);
