@@ -26,10 +26,10 @@ public:
     }
 };
 
-class QuietObserver : public qvs::monitor::IDownloadObserver {
+class QuietObserver : public qvs::IProgressObserver {
 public:
     void OnStatus(const std::string&) override {}
-    void OnProgress(int position, int maximum) override
+    void OnProgress(int64_t position, int64_t maximum) override
     {
         if (position < 0 || position > maximum || maximum > qvs::monitor::kMaxMonitorTags) __builtin_trap();
     }

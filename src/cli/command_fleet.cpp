@@ -77,16 +77,8 @@ private:
 struct TFleetSettings {
     std::string OptionsFile;
     bool Sites = false;  // backup: the web-site packages too
-    const std::atomic<bool>* Stop = nullptr;
+    StopToken Stop;
     ConfigFiles* Files = nullptr;  // send: the kvr files
-};
-
-class SilentSiteObserver : public ISiteTransferObserver {
-public:
-    void OnStatus(const std::string&) override {}
-    void OnWorkBegin(int64_t) override {}
-    void OnWork(int64_t, int64_t) override {}
-    void OnWorkEnd(int64_t) override {}
 };
 
 // The web-site transfer of a checked gateway; false with the messages on err when it failed.
@@ -98,7 +90,7 @@ bool SiteTransfer(const TDeviceData& device, const TPlanRow& row, const TFleetSe
         row.Remote.empty() ? FtpProxyOptions{}
                            : QVSOptions(settings.OptionsFile.empty() ? QVSOptions::ApplicationFileName()
                                                                      : settings.OptionsFile).Read().Ftp;
-    SilentSiteObserver observer;
+    SilentProgress observer;
     FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, row.FtpPort), observer, settings.Stop);
     const SiteTransferResult result = transfer(ftp);
     if (result.Completed()) return true;
@@ -116,10 +108,10 @@ struct TGatewayOutcome {
 };
 
 // A transfer observer that keeps the step under way, so a failure can name it.
-class StepObserver : public transfer::ITransferObserver {
+class StepObserver : public IProgressObserver {
 public:
     void OnStatus(const std::string& text) override { Step = text; }
-    void OnProgress(int, int) override {}
+    void OnProgress(int64_t, int64_t) override {}
     std::string Step;
 };
 
@@ -183,7 +175,7 @@ std::string OneLine(QString text)
 // The connect checks and the send of one gateway.
 TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFleetSettings& settings)
 {
-    const std::atomic<bool>* stop = settings.Stop;
+    const StopToken& stop = settings.Stop;
     QString messages;
     QTextStream err(&messages);
     TGatewayOutcome outcome;
@@ -233,7 +225,7 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
 TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDir& folder,
                        const TFleetSettings& settings)
 {
-    const std::atomic<bool>* stop = settings.Stop;
+    const StopToken& stop = settings.Stop;
     QString messages;
     QTextStream err(&messages);
     TGatewayOutcome outcome;
@@ -406,7 +398,7 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     InterruptStop stop;
     const std::string optionsFile = parser.value("options").toStdString();
     ConfigFiles files;
-    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag(), &files};
+    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Token(), &files};
     QElapsedTimer timer;
     timer.start();
     std::vector<TGatewayOutcome> outcomes;

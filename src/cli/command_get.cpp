@@ -83,7 +83,7 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     auto record = std::make_unique<TKavroConfig>(ClearedKavroConfig(flavour));
     TransferProgress progress(out, WritesToTerminal(out));
     InterruptStop stop;
-    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
+    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Token());
     const auto result = std::visit([&](auto& typed) { return transfer.Get(typed); }, *record);
     progress.Finish();
     if (!result.Completed())

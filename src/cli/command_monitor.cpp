@@ -81,8 +81,8 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     int ticksRun = 0;
     for (int tick = 0; count < 0 || tick < count; ++tick) {
         if (tick > 0)
-            WaitUnlessStopped(interval, interrupt.Flag());
-        if (interrupt.Flag()->load())
+            WaitUnlessStopped(interval, interrupt.Token());
+        if (interrupt.Token().Stopped())
             break;
         ++ticksRun;
         for (int index : watched) {

@@ -119,7 +119,7 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     TransferProgress progress(out, WritesToTerminal(out));
     InterruptStop stop;
-    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
+    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Token());
     const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
     progress.Finish();
     return ReportTransfer(result, err);

@@ -30,7 +30,7 @@ namespace {
 
 // On a terminal one line redrawn with a bar, bytes and rate (only when the bar or the rate
 // text changes, so 256-byte blocks cost no drawing); otherwise each status on its own line.
-class SiteProgress : public ISiteTransferObserver {
+class SiteProgress : public IProgressObserver {
 public:
     SiteProgress(QTextStream& out, bool terminal) : m_out(out), m_terminal(terminal) {}
     ~SiteProgress() override { Finish(); }
@@ -49,7 +49,7 @@ public:
         m_moved = 0;
         m_start = std::chrono::steady_clock::now();
     }
-    void OnWork(int64_t moved, int64_t expected) override
+    void OnProgress(int64_t moved, int64_t expected) override
     {
         m_moved = moved;
         m_expected = expected;
@@ -181,7 +181,7 @@ int CheckAndTransfer(const Target& target, std::future<std::unique_ptr<GatewayEx
     const FtpProxyOptions proxy = target.Remote.empty() ? FtpProxyOptions{} : QVSOptions(target.OptionsFile).Read().Ftp;
     SiteProgress progress(out, WritesToTerminal(out));
     InterruptStop stop;
-    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, target.FtpPort), progress, stop.Flag());
+    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, target.FtpPort), progress, stop.Token());
     const SiteTransferResult result = transfer(ftp);
     progress.Finish();
     if (result.Completed()) {

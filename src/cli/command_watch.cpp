@@ -257,8 +257,8 @@ int RunWatchCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     int ticksRun = 0;
     for (int tick = 0; count < 0 || tick < count; ++tick) {
         if (tick > 0)
-            WaitUnlessStopped(list.IntervalMs(), interrupt.Flag());
-        if (interrupt.Flag()->load())
+            WaitUnlessStopped(list.IntervalMs(), interrupt.Token());
+        if (interrupt.Token().Stopped())
             break;
         for (size_t gateway = 0; tick > 0 && gateway < connected.size(); ++gateway) {
             if (connected[gateway])
@@ -271,7 +271,7 @@ int RunWatchCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         }
         ++ticksRun;
         const QDateTime start = QDateTime::currentDateTime();
-        const monitor::TWatchTickReport report = poller.Tick(*exchange, list, interrupt.Flag());
+        const monitor::TWatchTickReport report = poller.Tick(*exchange, list, interrupt.Token());
         for (const std::string& message : report.Messages)
             err << CliLine(message);
         if (csvOnly)

@@ -9,18 +9,10 @@
 #include "transfer_report.h"
 
 namespace qvs::cli {
-namespace {
-
-struct SilentDownload : monitor::IDownloadObserver {
-    void OnStatus(const std::string&) override {}
-    void OnProgress(int, int) override {}
-};
-
-}  // namespace
 
 monitor::TagListResult DownloadTags(IPacketExchange& exchange, const TDeviceData& device)
 {
-    SilentDownload observer;
+    SilentProgress observer;
     return monitor::TTagListDownload(exchange, device, observer).PoblateTagsList();
 }
 

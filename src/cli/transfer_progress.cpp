@@ -8,11 +8,13 @@
 namespace qvs::cli {
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+// The token of the InterruptStop in force; raising it is one lock-free store.
+const StopToken* g_interrupt = nullptr;
 
 void OnInterrupt(int)
 {
-    g_interrupted = true;
+    if (g_interrupt)
+        g_interrupt->Stop();
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ void TransferProgress::OnStatus(const std::string& text)
         m_out << QString::fromStdString(text) << "\n";
 }
 
-void TransferProgress::OnProgress(int position, int maximum)
+void TransferProgress::OnProgress(int64_t position, int64_t maximum)
 {
     m_position = position;
     m_maximum = maximum;
@@ -42,7 +44,7 @@ void TransferProgress::OnProgress(int position, int maximum)
 void TransferProgress::Draw()
 {
     constexpr int kWidth = 30;
-    const int filled = m_maximum > 0 ? m_position * kWidth / m_maximum : 0;
+    const int filled = m_maximum > 0 ? static_cast<int>(m_position * kWidth / m_maximum) : 0;
     const QString bar = QString(filled, '#') + QString(kWidth - filled, '.');
     m_out << "\r[" << bar << "] " << QString("%1/%2 ").arg(m_position, 3).arg(m_maximum, -3)
           << QString::fromStdString(m_status).leftJustified(45, ' ', true);
@@ -61,25 +63,21 @@ void TransferProgress::Finish()
 
 InterruptStop::InterruptStop()
 {
-    g_interrupted = false;
+    g_interrupt = &m_token;
     std::signal(SIGINT, OnInterrupt);
 }
 
 InterruptStop::~InterruptStop()
 {
     std::signal(SIGINT, SIG_DFL);
+    g_interrupt = nullptr;
 }
 
-const std::atomic<bool>* InterruptStop::Flag() const
-{
-    return &g_interrupted;
-}
-
-void WaitUnlessStopped(int ms, const std::atomic<bool>* stop)
+void WaitUnlessStopped(int ms, const StopToken& stop)
 {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!stop->load()) {
+    while (!stop.Stopped()) {
         const auto now = Clock::now();
         if (now >= end)
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "config_transfer.h"
+#include "progress_observer.h"
+#include "stop_token.h"
 
 #include <QString>
 #include <QTextStream>
@@ -11,13 +12,13 @@ namespace qvs::cli {
 
 // Shows a running transfer: on a terminal one line redrawn with a bar, the position and the
 // step; otherwise each step's status text on a line of its own.
-class TransferProgress : public transfer::ITransferObserver {
+class TransferProgress : public IProgressObserver {
 public:
     TransferProgress(QTextStream& out, bool terminal) : m_out(out), m_terminal(terminal) {}
     ~TransferProgress() override;
 
     void OnStatus(const std::string& text) override;
-    void OnProgress(int position, int maximum) override;
+    void OnProgress(int64_t position, int64_t maximum) override;
     // Ends the redrawn line, if any.
     void Finish();
 
@@ -28,19 +29,25 @@ private:
     bool m_terminal;
     bool m_drawn = false;
     std::string m_status;
-    int m_position = 0;
-    int m_maximum = 0;
+    int64_t m_position = 0;
+    int64_t m_maximum = 0;
 };
 
-// A stop flag raised by Ctrl+C while a transfer runs (the current exchange still completes).
+// A stop token raised by Ctrl+C while a sequence runs (the current exchange still completes).
+// One at a time.
 class InterruptStop {
 public:
     InterruptStop();
     ~InterruptStop();
-    const std::atomic<bool>* Flag() const;
+    InterruptStop(const InterruptStop&) = delete;
+    InterruptStop& operator=(const InterruptStop&) = delete;
+    const StopToken& Token() const { return m_token; }
+
+private:
+    StopToken m_token;
 };
 
-// Waits `ms` milliseconds, or less when the stop flag goes up first.
-void WaitUnlessStopped(int ms, const std::atomic<bool>* stop);
+// Waits `ms` milliseconds, or less when the stop token is raised first.
+void WaitUnlessStopped(int ms, const StopToken& stop);
 
 }  // namespace qvs::cli

@@ -9,8 +9,8 @@
 namespace qvs::monitor {
 
 TTagListDownload::TTagListDownload(IPacketExchange& exchange, const TDeviceData& device,
-                                   IDownloadObserver& observer, const std::atomic<bool>* stop)
-    : m_exchange(exchange), m_device(device), m_observer(observer), m_stop(stop)
+                                   IProgressObserver& observer, StopToken stop)
+    : m_exchange(exchange), m_device(device), m_observer(observer), m_stop(std::move(stop))
 {
 }
 
@@ -67,7 +67,7 @@ TagListResult TTagListDownload::PoblateTagsList()
     const int total = std::min(*count, kMaxMonitorTags);
     m_observer.OnProgress(0, total);
     for (int index = 0; index < total; ++index) {
-        if (m_stop && m_stop->load()) {
+        if (m_stop.Stopped()) {
             result.Stopped = true;
             break;
         }
@@ -82,7 +82,7 @@ TagListResult TTagListDownload::PoblateTagsList()
         m_observer.OnProgress(index + 1, total);
     }
     // A stop pressed during the last tag still counts: the user asked for it.
-    result.Stopped = result.Stopped || (m_stop && m_stop->load());
+    result.Stopped = result.Stopped || m_stop.Stopped();
     m_observer.OnStatus(result.Stopped ? texts::kDownloadStopped : texts::kDownloadDone);
     result.Ok = true;
     return result;

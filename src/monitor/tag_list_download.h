@@ -2,25 +2,18 @@
 
 #include "device_data.h"
 #include "packet_exchange.h"
+#include "progress_observer.h"
+#include "stop_token.h"
 #include "tag_list.h"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 // Downloading the tag list of the connected gateway: GETTAGCOUNT, then one GETTAG per tag, on
 // the administration endpoint. Linear code over the blocking exchange; the caller follows it
-// through an observer and may stop it between two tags, keeping what was read.
+// through an observer (the status line "Getting Tag %d of %d: %s" after each tag; tags read of
+// the tags to read) and may stop it between two tags, keeping what was read.
 namespace qvs::monitor {
-
-class IDownloadObserver {
-public:
-    virtual ~IDownloadObserver() = default;
-    // The status line: "Getting Tag %d of %d: %s" after each tag.
-    virtual void OnStatus(const std::string& text) = 0;
-    // Tags read so far and the tags to read.
-    virtual void OnProgress(int position, int maximum) = 0;
-};
 
 // The most tags a gateway holds; a larger count is cut to it.
 inline constexpr int kMaxMonitorTags = 128;
@@ -34,9 +27,9 @@ struct TagListResult {
 
 class TTagListDownload {
 public:
-    // device: IP, RemoteHost and Flavour are used. stop may be null; it is read before each tag.
-    TTagListDownload(IPacketExchange& exchange, const TDeviceData& device, IDownloadObserver& observer,
-                     const std::atomic<bool>* stop = nullptr);
+    // device: IP, RemoteHost and Flavour are used. The stop token is read before each tag.
+    TTagListDownload(IPacketExchange& exchange, const TDeviceData& device, IProgressObserver& observer,
+                     StopToken stop = {});
 
     TagListResult PoblateTagsList();
 
@@ -52,8 +45,8 @@ private:
 
     IPacketExchange& m_exchange;
     TDeviceData m_device;
-    IDownloadObserver& m_observer;
-    const std::atomic<bool>* m_stop;
+    IProgressObserver& m_observer;
+    StopToken m_stop;
 };
 
 }  // namespace qvs::monitor

@@ -45,14 +45,14 @@ std::string WatchCsvHeader(const TWatchList& list)
     return header;
 }
 
-TWatchTickAnswers RunWatchTick(IPacketExchange& exchange, const TWatchTickPlan& plan, const std::atomic<bool>* stop)
+TWatchTickAnswers RunWatchTick(IPacketExchange& exchange, const TWatchTickPlan& plan, const StopToken& stop)
 {
     TWatchTickAnswers answers(plan.Requests.size());
     std::set<std::pair<std::string, std::string>> silent;
     for (size_t i = 0; i < plan.Requests.size(); ++i) {
         const TWatchRequest& request = plan.Requests[i];
         TWatchAnswer& answer = answers[i];
-        if (stop && stop->load()) {
+        if (stop.Stopped()) {
             answer.Ask = WatchAsk::Stopped;
             continue;
         }
@@ -264,7 +264,7 @@ TWatchTickReport TWatchPoller::EndTick(const TWatchTickPlan& plan, const TWatchT
     return report;
 }
 
-TWatchTickReport TWatchPoller::Tick(IPacketExchange& exchange, const TWatchList& list, const std::atomic<bool>* stop)
+TWatchTickReport TWatchPoller::Tick(IPacketExchange& exchange, const TWatchList& list, const StopToken& stop)
 {
     const TWatchTickPlan plan = BeginTick(list);
     return EndTick(plan, RunWatchTick(exchange, plan, stop));

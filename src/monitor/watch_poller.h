@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include "stop_token.h"
+
 #include <atomic>
 #include <map>
 #include <optional>
@@ -83,7 +85,7 @@ using TWatchTickAnswers = std::vector<TWatchAnswer>;
 // again in this tick (its other rows are marked at once instead of each waiting out the time-out).
 // `stop` (may be null) is read before each request.
 TWatchTickAnswers RunWatchTick(IPacketExchange& exchange, const TWatchTickPlan& plan,
-                               const std::atomic<bool>* stop = nullptr);
+                               const StopToken& stop = StopToken());
 
 // A row's new chart point: seconds since the run started.
 struct TWatchPoint {
@@ -129,7 +131,7 @@ public:
 
     TWatchTickPlan BeginTick(const TWatchList& list);
     TWatchTickReport EndTick(const TWatchTickPlan& plan, const TWatchTickAnswers& answers);
-    TWatchTickReport Tick(IPacketExchange& exchange, const TWatchList& list, const std::atomic<bool>* stop = nullptr);
+    TWatchTickReport Tick(IPacketExchange& exchange, const TWatchList& list, const StopToken& stop = StopToken());
 
     // A row never read shows as Waiting with empty texts.
     const TWatchRowDisplay& Display(unsigned row) const;

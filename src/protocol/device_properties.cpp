@@ -10,15 +10,18 @@ namespace {
 
 class Session {
 public:
-    Session(IPacketExchange& exchange, const PropsTarget& target, const PropsStatus& status)
-        : m_exchange(exchange), m_target(target), m_status(status)
+    Session(IPacketExchange& exchange, const PropsTarget& target, IProgressObserver* observer,
+                            StopToken stop)
+        : m_exchange(exchange), m_target(target), m_observer(observer), m_stop(std::move(stop))
     {
     }
 
     ExchangeReply Send(const TPacket& request, const char* information)
     {
-        if (m_status)
-            m_status(information);
+        if (m_stop.Stopped())
+            return {false, {}, texts::kStoppedBeforeSending};
+        if (m_observer)
+            m_observer->OnStatus(information);
         return m_exchange.ExchangeVia(m_target.IP, m_target.RemoteHost, Endpoint::Admin, request);
     }
 
@@ -32,7 +35,8 @@ public:
 private:
     IPacketExchange& m_exchange;
     const PropsTarget& m_target;
-    const PropsStatus& m_status;
+    IProgressObserver* m_observer;
+    StopToken m_stop;
 };
 
 TKavroLog ReadLog(const TPacket& reply)
@@ -69,9 +73,10 @@ bool IsFullConfigurable(const TDeviceData& row)
     return row.IsKavro && row.IP != kZeroAddress;
 }
 
-NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target, const PropsStatus& status)
+NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target, IProgressObserver* observer,
+                            StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     NetworkRead read;
     try {
         ExchangeReply reply = session.Send("GETNET", texts::kGettingNetwork);
@@ -109,9 +114,9 @@ NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target
 }
 
 AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget& target,
-                                    const PropsStatus& status)
+                                    IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     AdminPasswordRead read;
     const ExchangeReply reply = session.Send("GETADMIN", texts::kGettingUserData);
     read.Answered = reply.Ok;
@@ -128,17 +133,18 @@ AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget
     return read;
 }
 
-GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target, const PropsStatus& status)
+GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target, IProgressObserver* observer,
+                            StopToken stop)
 {
     GeneralRead read;
-    const AdminPasswordRead admin = ReadAdminPassword(exchange, target, status);
+    const AdminPasswordRead admin = ReadAdminPassword(exchange, target, observer, stop);
     read.AdminPassword = admin.AdminPassword;
     read.Errors = admin.Errors;
     if (!admin.Answered || !admin.Errors.empty()) {
         read.Aborted = admin.Answered;
         return read;
     }
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     try {
         ExchangeReply reply = session.Send("GETUSER", texts::kGettingUserData);
         if (!reply.Ok) {
@@ -183,9 +189,9 @@ TPacket BuildSetNetPacket(const std::string& password, const TKavroNetwork& netw
 }
 
 PropsResult SetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target, const std::string& password,
-                            const TKavroNetwork& network, const PropsStatus& status)
+                            const TKavroNetwork& network, IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     PropsResult result = Write(session, BuildSetNetPacket(password, network), texts::kSettingNetwork,
                                texts::kDeviceConfigured, texts::kErrorSettingDevice);
     if (!result.Done())
@@ -210,9 +216,9 @@ NetworkSetup MakeNetworkSetup(const TDeviceData& row, const std::string& passwor
 }
 
 PropsResult SetKavroUser(IPacketExchange& exchange, const PropsTarget& target, const std::string& userName,
-                         const std::string& userPassword, const PropsStatus& status)
+                         const std::string& userPassword, IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     TPacket request;
     request.NewPacket("SETUSER");
     request.AddString("USERNAME", userName);
@@ -221,9 +227,9 @@ PropsResult SetKavroUser(IPacketExchange& exchange, const PropsTarget& target, c
 }
 
 PropsResult SetKavroAdmin(IPacketExchange& exchange, const PropsTarget& target, const std::string& newPassword,
-                          const PropsStatus& status)
+                          IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     TPacket request;
     request.NewPacket("SETADMIN");
     request.AddString("PWD", newPassword);
@@ -231,9 +237,9 @@ PropsResult SetKavroAdmin(IPacketExchange& exchange, const PropsTarget& target, 
 }
 
 PropsResult SetKavroDateTime(IPacketExchange& exchange, const PropsTarget& target, LocalDateTime value,
-                             const PropsStatus& status)
+                             IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     TPacket request;
     request.NewPacket("SETTIME");
     request.AddDateTime("TIME", std::chrono::floor<std::chrono::seconds>(value));
@@ -241,9 +247,9 @@ PropsResult SetKavroDateTime(IPacketExchange& exchange, const PropsTarget& targe
 }
 
 PropsResult SetKavroLog(IPacketExchange& exchange, const PropsTarget& target, const TKavroLog& log,
-                        const PropsStatus& status)
+                        IProgressObserver* observer, StopToken stop)
 {
-    Session session(exchange, target, status);
+    Session session(exchange, target, observer, stop);
     TPacket request;
     request.NewPacket("SETLOG");
     request.AddBoolean("ENABLE", log.Enable);

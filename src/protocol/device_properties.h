@@ -2,9 +2,10 @@
 
 #include "device_data.h"
 #include "packet_exchange.h"
+#include "progress_observer.h"
 #include "qprot_datetime.h"
+#include "stop_token.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 // What a gateway keeps about itself (network data, standard user, administrator password,
 // clock, log) read and written over the administration service. Each operation is a short
 // linear sequence over the blocking exchange; results and the messages to show come back as
-// values, so the properties dialog and qvsctl share them unchanged.
+// values, so the properties dialog and qvsctl share them unchanged. Each operation tells its
+// observer (when given) the information text of each command just before it is sent, and reads
+// the stop token before each command: once it is raised the sequence sends nothing more and ends
+// as if no answer came, for whoever raised it no longer waits for the result.
 namespace qvs {
 
 inline constexpr const char* kZeroAddress = "0.0.0.0";
@@ -47,9 +51,6 @@ struct PropsTarget {
     std::string RemoteHost;
 };
 
-// Told the information text of each command just before it is sent.
-using PropsStatus = std::function<void(const std::string& text)>;
-
 // A Kavro gateway with an IP address: read and written over HTTP. Any other row only gets its
 // network data, by the UDP set-up.
 bool IsFullConfigurable(const TDeviceData& row);
@@ -66,7 +67,7 @@ struct NetworkRead {
     bool Ok() const { return !Aborted && (Network || Log); }
 };
 NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target,
-                            const PropsStatus& status = {});
+                            IProgressObserver* observer = nullptr, StopToken stop = {});
 
 // GETADMIN, GETUSER, GETTIME, GETLOG; each only when the exchange before it succeeded.
 struct GeneralRead {
@@ -80,7 +81,7 @@ struct GeneralRead {
     bool Aborted = false;
 };
 GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& target,
-                              const PropsStatus& status = {});
+                              IProgressObserver* observer = nullptr, StopToken stop = {});
 
 // GETADMIN alone, as the user and administrator changes check the typed password against it.
 struct AdminPasswordRead {
@@ -89,7 +90,7 @@ struct AdminPasswordRead {
     std::vector<std::string> Errors;
 };
 AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget& target,
-                                    const PropsStatus& status = {});
+                                    IProgressObserver* observer = nullptr, StopToken stop = {});
 
 // The outcome of one write: Done with its information text, or the errors to show in order
 // (the exchange's own message first when no answer came).
@@ -107,20 +108,20 @@ struct PropsResult {
 TPacket BuildSetNetPacket(const std::string& password, const TKavroNetwork& network);
 // SETNET, then RESET when it was acknowledged.
 PropsResult SetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target, const std::string& password,
-                            const TKavroNetwork& network, const PropsStatus& status = {});
+                            const TKavroNetwork& network, IProgressObserver* observer = nullptr, StopToken stop = {});
 // The UDP "CONFIG" for a row that is not fully configurable: the row's MAC and host-name flag,
 // the typed password and network data.
 NetworkSetup MakeNetworkSetup(const TDeviceData& row, const std::string& password, const TKavroNetwork& network);
 
 PropsResult SetKavroUser(IPacketExchange& exchange, const PropsTarget& target, const std::string& userName,
-                         const std::string& userPassword, const PropsStatus& status = {});
+                         const std::string& userPassword, IProgressObserver* observer = nullptr, StopToken stop = {});
 PropsResult SetKavroAdmin(IPacketExchange& exchange, const PropsTarget& target, const std::string& newPassword,
-                          const PropsStatus& status = {});
+                          IProgressObserver* observer = nullptr, StopToken stop = {});
 // "TIME" in the fourteen-digit form; milliseconds are not sent.
 PropsResult SetKavroDateTime(IPacketExchange& exchange, const PropsTarget& target, LocalDateTime value,
-                             const PropsStatus& status = {});
+                             IProgressObserver* observer = nullptr, StopToken stop = {});
 PropsResult SetKavroLog(IPacketExchange& exchange, const PropsTarget& target, const TKavroLog& log,
-                        const PropsStatus& status = {});
+                        IProgressObserver* observer = nullptr, StopToken stop = {});
 
 // The checks made before a write; each the message to show, or nothing.
 std::optional<std::string> CheckNewPasswords(const std::string& password, const std::string& retyped);

@@ -14,6 +14,8 @@ inline constexpr const char* kNotLatin1 =
 
 // HTTP exchange
 inline constexpr const char* kNoResponse = "No Response from Device. Check the connection and try again.";
+// The failure of a command a sequence did not send because its stop token was raised.
+inline constexpr const char* kStoppedBeforeSending = "Stopped before sending.";
 inline constexpr const char* kNotValidResponse = "Not Valid Response from Device.";
 
 // Discovery and network set-up

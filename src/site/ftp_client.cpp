@@ -101,8 +101,8 @@ FtpLookup SystemLookup(const std::string& host)
     return {address.sin_addr.s_addr, {}};
 }
 
-FtpClient::FtpClient(int connectTimeoutMs, int readTimeoutMs, const std::atomic<bool>* stop)
-    : m_connectTimeoutMs(connectTimeoutMs), m_readTimeoutMs(readTimeoutMs), m_stop(stop)
+FtpClient::FtpClient(int connectTimeoutMs, int readTimeoutMs, StopToken stop)
+    : m_connectTimeoutMs(connectTimeoutMs), m_readTimeoutMs(readTimeoutMs), m_stop(std::move(stop))
 {
 }
 
@@ -113,7 +113,7 @@ FtpClient::~FtpClient()
 
 bool FtpClient::Stopped() const
 {
-    return m_stop && m_stop->load();
+    return m_stop.Stopped();
 }
 
 bool FtpClient::Fail(FtpFailure failure, std::string error)
@@ -152,7 +152,7 @@ FtpClient::Wait FtpClient::WaitFor(int fd, short events, int timeoutMs, bool hon
         if (left <= 0)
             return Wait::TimedOut;
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, honourStop && m_stop ? std::min(left, kStopCheckMs) : left);
+        const int n = ::poll(&p, 1, honourStop ? std::min(left, kStopCheckMs) : left);
         if (n > 0)
             return Wait::Ready;
         if (n < 0 && errno != EINTR)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ftp_settings.h"
+#include "stop_token.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,7 +44,7 @@ public:
     // Bytes moved so far, after every block of the transfer.
     using Progress = std::function<void(int64_t moved)>;
 
-    FtpClient(int connectTimeoutMs, int readTimeoutMs, const std::atomic<bool>* stop = nullptr);
+    FtpClient(int connectTimeoutMs, int readTimeoutMs, StopToken stop = {});
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
@@ -98,7 +98,7 @@ private:
 
     int m_connectTimeoutMs;
     int m_readTimeoutMs;
-    const std::atomic<bool>* m_stop;
+    StopToken m_stop;
     FtpResolver m_resolver = SystemLookup;
     int m_control = -1;
     std::string m_buffer;  // control bytes read past the last line

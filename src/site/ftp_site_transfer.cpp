@@ -7,9 +7,8 @@
 
 namespace qvs {
 
-FtpSiteTransfer::FtpSiteTransfer(FtpSettings settings, ISiteTransferObserver& observer,
-                                 const std::atomic<bool>* stop)
-    : m_settings(std::move(settings)), m_observer(observer), m_stop(stop)
+FtpSiteTransfer::FtpSiteTransfer(FtpSettings settings, IProgressObserver& observer, StopToken stop)
+    : m_settings(std::move(settings)), m_observer(observer), m_stop(std::move(stop))
 {
 }
 
@@ -52,7 +51,7 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
     m_observer.OnStatus(texts::kFtpSending);
     const auto expected = static_cast<int64_t>(package.size());
     m_observer.OnWorkBegin(expected);
-    const bool stored = client.Store(kSiteFtpFile, package, [&](int64_t moved) { m_observer.OnWork(moved, expected); });
+    const bool stored = client.Store(kSiteFtpFile, package, [&](int64_t moved) { m_observer.OnProgress(moved, expected); });
     m_observer.OnWorkEnd(expected);
     if (!stored)
         return Failed(client, SiteTransferStatus::Failed);
@@ -87,7 +86,7 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
     m_observer.OnStatus(texts::kFtpGetting);
     m_observer.OnWorkBegin(*expected);
     const bool retrieved = client.Retrieve(kSiteFtpFile, package, kMaxSiteDownload,
-                                           [&](int64_t moved) { m_observer.OnWork(moved, *expected); });
+                                           [&](int64_t moved) { m_observer.OnProgress(moved, *expected); });
     m_observer.OnWorkEnd(*expected);
     if (!retrieved) {
         package.clear();

@@ -2,8 +2,9 @@
 
 #include "ftp_client.h"
 #include "ftp_settings.h"
+#include "progress_observer.h"
+#include "stop_token.h"
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,21 +13,11 @@
 // The web-site package's road to and from a gateway's FTP server: one linear sequence per
 // direction (connect and log on, store or list and retrieve "userpage.kwp", disconnect), shared
 // by the transfer dialog and qvsctl. The caller follows it through an observer, called on the
-// thread that runs the sequence, and may stop it at any wait or block with the stop flag.
+// thread that runs the sequence: the status line (connecting, sending or getting,
+// disconnecting); OnWorkBegin with the bytes expected when a store or retrieve begins, OnProgress
+// with the bytes moved after each block, OnWorkEnd when it ended (completed or not). The caller
+// may stop it at any wait or block with the stop token.
 namespace qvs {
-
-class ISiteTransferObserver {
-public:
-    virtual ~ISiteTransferObserver() = default;
-    // The status line: connecting, sending or getting, disconnecting.
-    virtual void OnStatus(const std::string& text) = 0;
-    // A store or retrieve begins with this many bytes expected.
-    virtual void OnWorkBegin(int64_t expected) = 0;
-    // After each block: the bytes moved so far.
-    virtual void OnWork(int64_t moved, int64_t expected) = 0;
-    // The store or retrieve ended (completed or not).
-    virtual void OnWorkEnd(int64_t expected) = 0;
-};
 
 enum class SiteTransferStatus {
     Completed,
@@ -49,7 +40,7 @@ inline constexpr int64_t kMaxSiteDownload = 16 * 1024 * 1024;
 
 class FtpSiteTransfer {
 public:
-    FtpSiteTransfer(FtpSettings settings, ISiteTransferObserver& observer, const std::atomic<bool>* stop = nullptr);
+    FtpSiteTransfer(FtpSettings settings, IProgressObserver& observer, StopToken stop = {});
 
     // Stores the package as "userpage.kwp", replacing the gateway's file.
     SiteTransferResult Upload(std::string_view package);
@@ -63,8 +54,8 @@ private:
     SiteTransferResult Failed(FtpClient& client, SiteTransferStatus status);
 
     FtpSettings m_settings;
-    ISiteTransferObserver& m_observer;
-    const std::atomic<bool>* m_stop;
+    IProgressObserver& m_observer;
+    StopToken m_stop;
 };
 
 // The final status line of a result: "TRANSFER COMPLETED!", "TRANSFER ERROR!" or

@@ -17,7 +17,7 @@ public:
     using ReplyReader = std::function<void(const TPacket&)>;
 
     StepRunner(IPacketExchange& exchange, const std::string& ip, const std::string& remoteHost,
-               ITransferObserver& observer, const std::atomic<bool>* stop)
+               IProgressObserver& observer, const StopToken& stop)
         : m_exchange(exchange), m_ip(ip), m_remoteHost(remoteHost), m_observer(observer), m_stop(stop)
     {
     }
@@ -32,7 +32,7 @@ public:
     bool Step(const std::string& status, const TPacket& request, const char* expected,
               const ReplyReader& read = {}, bool advances = true)
     {
-        if (m_stop && m_stop->load())
+        if (m_stop.Stopped())
             return Fail(TransferStatus::Stopped, status, "");
         m_observer.OnStatus(status);
         ExchangeReply answer = m_exchange.ExchangeVia(m_ip, m_remoteHost, Endpoint::Admin, request);
@@ -82,8 +82,8 @@ private:
     IPacketExchange& m_exchange;
     const std::string& m_ip;
     const std::string& m_remoteHost;
-    ITransferObserver& m_observer;
-    const std::atomic<bool>* m_stop;
+    IProgressObserver& m_observer;
+    const StopToken& m_stop;
     TransferResult m_result;
 };
 
@@ -119,12 +119,12 @@ const char* FlavourWord(ConfigFlavour flavour)
 }
 
 TConfigTransfer::TConfigTransfer(IPacketExchange& exchange, std::string ip, std::string remoteHost,
-                                 ITransferObserver& observer, const std::atomic<bool>* stop)
+                                 IProgressObserver& observer, StopToken stop)
     : m_exchange(exchange),
       m_ip(std::move(ip)),
       m_remoteHost(std::move(remoteHost)),
       m_observer(observer),
-      m_stop(stop)
+      m_stop(std::move(stop))
 {
 }
 

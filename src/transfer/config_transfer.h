@@ -2,24 +2,17 @@
 
 #include "gateway_models.h"
 #include "packet_exchange.h"
+#include "progress_observer.h"
+#include "stop_token.h"
 #include "tag_records.h"
 
-#include <atomic>
 #include <string>
 
 // Sending a whole configuration to a gateway and getting one back: one linear sequence of
 // administration commands per direction, the same for the three flavours apart from the serial
-// and tag keys. The caller follows it through an observer and may stop it between two steps.
+// and tag keys. The caller follows it through an observer (the status line of the step about to
+// be sent; accepted steps of the whole run) and may stop it between two steps.
 namespace qvs::transfer {
-
-class ITransferObserver {
-public:
-    virtual ~ITransferObserver() = default;
-    // The status line of the step about to be sent.
-    virtual void OnStatus(const std::string& text) = 0;
-    // Accepted steps so far and the steps of the whole run.
-    virtual void OnProgress(int position, int maximum) = 0;
-};
 
 enum class TransferStatus {
     Completed,
@@ -46,10 +39,9 @@ inline ConfigFlavour FlavourOf(const TDF1KavroConfig&) { return ConfigFlavour::D
 class TConfigTransfer {
 public:
     // Every exchange goes to the gateway's IP address, or to its remote host when it was found
-    // by remote search (empty otherwise). stop may be null; when given it is read before
-    // every step.
+    // by remote search (empty otherwise). The stop token is read before every step.
     TConfigTransfer(IPacketExchange& exchange, std::string ip, std::string remoteHost,
-                    ITransferObserver& observer, const std::atomic<bool>* stop = nullptr);
+                    IProgressObserver& observer, StopToken stop = {});
 
     // STOP, SETCOM, SETSMTP, five SETTOO, ENABLETAGADMIN, DELALLTAG, one ADDTAG per tag,
     // DISABLETAGADMIN, RESET; the first failure ends the run.
@@ -72,8 +64,8 @@ private:
     IPacketExchange& m_exchange;
     std::string m_ip;
     std::string m_remoteHost;
-    ITransferObserver& m_observer;
-    const std::atomic<bool>* m_stop;
+    IProgressObserver& m_observer;
+    StopToken m_stop;
 };
 
 }  // namespace qvs::transfer

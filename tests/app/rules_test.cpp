@@ -1,4 +1,5 @@
 #include "common/app_texts.h"
+#include "device/password_change.h"
 #include "main/main_window_rules.h"
 #include "options/options_rules.h"
 #include "qprot_errors.h"
@@ -284,6 +285,42 @@ TEST(OptionsEnableRules, FTPMethodsDriveFirewallLogon)
     auto method2 = FTPProxyEnableRule(true, 2, false);
     EXPECT_TRUE(method2.Firewall);
     EXPECT_FALSE(method2.User);
+}
+
+// The standard user's and the administrator's new password go through one check: 8-bit text
+// first (the user name before the password), then the retyped password.
+TEST(PasswordChangeRule, FirstRefusalWithItsField)
+{
+    const QString euro = QString::fromUtf8("\u20ac");
+    using Field = PasswordChangeField;
+    struct Case {
+        const char* what;
+        std::optional<QString> user;
+        QString password;
+        QString retyped;
+        std::optional<std::string> message;  // a part of it
+        Field focus;
+    } cases[] = {
+        {"user, all fine", QString("guest"), "pw", "pw", std::nullopt, Field::NewPassword},
+        {"user, empty name is for the caller to warn of", QString(), "pw", "pw", std::nullopt, Field::NewPassword},
+        {"admin, all fine", std::nullopt, QString::fromUtf8("pw\u00e9"), QString::fromUtf8("pw\u00e9"), std::nullopt,
+         Field::NewPassword},
+        {"user name outside Latin-1", "g" + euro, "pw", "pw", "cannot be sent", Field::UserName},
+        {"user password outside Latin-1", QString("guest"), "p" + euro, "p" + euro, "cannot be sent", Field::UserName},
+        {"user mismatch", QString("guest"), "pw", "pW", "Passwords do not match.", Field::NewPassword},
+        {"admin password outside Latin-1", std::nullopt, "p" + euro, "p" + euro, "cannot be sent", Field::NewPassword},
+        {"admin mismatch", std::nullopt, "pw", "", "Passwords do not match.", Field::NewPassword},
+        {"Latin-1 before the match", QString("g" + euro), "pw", "other", "cannot be sent", Field::UserName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto refusal = CheckPasswordChange(c.user, c.password, c.retyped);
+        ASSERT_EQ(refusal.has_value(), c.message.has_value());
+        if (!refusal)
+            continue;
+        EXPECT_NE(refusal->Message.find(*c.message), std::string::npos) << refusal->Message;
+        EXPECT_EQ(refusal->Focus, c.focus);
+    }
 }
 
 }  // namespace

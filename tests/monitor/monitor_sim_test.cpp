@@ -12,10 +12,7 @@ namespace {
 
 using test::SimProcess;
 
-struct NoObserver : IDownloadObserver {
-    void OnStatus(const std::string&) override {}
-    void OnProgress(int, int) override {}
-};
+using NoObserver = SilentProgress;
 
 struct Fixture : ::testing::Test {
     void SetUp() override

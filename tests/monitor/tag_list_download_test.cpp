@@ -13,14 +13,17 @@ namespace {
 
 using test::ScriptExchange;
 
-struct Recorder : IDownloadObserver {
+struct Recorder : IProgressObserver {
     void OnStatus(const std::string& text) override
     {
         Statuses.push_back(text);
         if (OnEach)
             OnEach(text);
     }
-    void OnProgress(int position, int maximum) override { Progress.emplace_back(position, maximum); }
+    void OnProgress(int64_t position, int64_t maximum) override
+    {
+        Progress.emplace_back(static_cast<int>(position), static_cast<int>(maximum));
+    }
     std::vector<std::string> Statuses;
     std::vector<std::pair<int, int>> Progress;
     std::function<void(const std::string&)> OnEach;
@@ -171,14 +174,14 @@ TEST(TagListDownload, StopDuringATagKeepsWhatWasReadAndSaysSo)
     } cases[] = {{1, 2}, {9, 10}};
     for (const auto& c : cases) {
         ScriptExchange gateway(Tags(10));
-        std::atomic<bool> stop{false};
+        StopToken stop;
         Recorder observer;
         gateway.SetAnswer([&, tags = Tags(10)](const std::string& name, const TPacket& request) {
             if (name == "GETTAG" && request.GetInteger("TAG", -1) == c.pressedDuring)
-                stop = true;
+                stop.Stop();
             return tags(name, request);
         });
-        const auto result = TTagListDownload(gateway, Device(), observer, &stop).PoblateTagsList();
+        const auto result = TTagListDownload(gateway, Device(), observer, stop).PoblateTagsList();
         EXPECT_TRUE(result.Ok) << c.pressedDuring;
         EXPECT_TRUE(result.Stopped) << c.pressedDuring;
         EXPECT_EQ(result.Tags.size(), c.kept) << c.pressedDuring;

@@ -279,12 +279,12 @@ TEST_F(Poller, TheStopFlagEndsATickBetweenTwoRequestsAndLeavesTheRestAsItWas)
 {
     ASSERT_TRUE(poller.Play());
     Tick();
-    std::atomic<bool> stop{false};
-    exchange.Gateways["a"] = [&stop](const TPacket&) {
-        stop = true;
+    const StopToken stop;
+    exchange.Gateways["a"] = [stop](const TPacket&) {
+        stop.Stop();
         return std::string("VALUES(VAL1=5,ST1=2,);");
     };
-    const TWatchTickReport report = poller.Tick(exchange, list, &stop);
+    const TWatchTickReport report = poller.Tick(exchange, list, stop);
     EXPECT_EQ(exchange.Sent.size(), 4u) << "one request after the flag went up: none";
     EXPECT_EQ(poller.Display(level).Value, "5");
     EXPECT_EQ(poller.Display(pump).State, WatchRowState::Answered);

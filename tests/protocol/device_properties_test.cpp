@@ -30,6 +30,19 @@ using test::kModbusLogMac;
 const std::string kNoResponse = texts::kNoResponse;
 const std::string kNotValid = texts::kNotValidResponse;
 
+// Keeps each information text; raises the stop token at the one named.
+struct StatusRecorder : SilentProgress {
+    void OnStatus(const std::string& text) override
+    {
+        Shown.push_back(text);
+        if (text == StopAt)
+            Stop.Stop();
+    }
+    Bodies Shown;
+    std::string StopAt;
+    StopToken Stop;
+};
+
 class PropsWithSim : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_sim.Started()) << m_sim.Error().toStdString(); }
@@ -48,9 +61,9 @@ protected:
 
 TEST_F(PropsWithSim, NetworkReadTakesEveryFieldInItsOrder)
 {
-    std::vector<std::string> shown;
-    const NetworkRead read =
-        GetKavroNetwork(m_exchange, Target(kModbusLogMac), [&](const std::string& text) { shown.push_back(text); });
+    StatusRecorder status;
+    const NetworkRead read = GetKavroNetwork(m_exchange, Target(kModbusLogMac), &status);
+    const Bodies& shown = status.Shown;
     ASSERT_TRUE(read.Ok());
     EXPECT_TRUE(read.Errors.empty());
     TKavroNetwork expected;
@@ -63,6 +76,38 @@ TEST_F(PropsWithSim, NetworkReadTakesEveryFieldInItsOrder)
     EXPECT_EQ(read.Log, (TKavroLog{true, 60, 4}));
     EXPECT_EQ(shown, (Bodies{"Getting Kavro Network Parameters...", "Getting Log Configuration..."}));
     EXPECT_EQ(Journal(kModbusLogMac), (Bodies{"GETNET();", "GETLOG();"}));
+}
+
+// A stop raised while a command is under way lets that command finish and sends nothing after
+// it; the rest ends as if unanswered, for whoever stopped it drops the result.
+TEST_F(PropsWithSim, AStopSendsNoFurtherCommand)
+{
+    const auto sentSince = [&](size_t before) {
+        const Bodies all = Journal(kModbusLogMac);
+        return Bodies(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    struct Case {
+        const char* stopAt;
+        Bodies sent;
+    } cases[] = {
+        {texts::kGettingNetwork, {"GETNET();"}},
+        {texts::kGettingLog, {"GETNET();", "GETLOG();"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        const size_t before = Journal(kModbusLogMac).size();
+        StatusRecorder status;
+        status.StopAt = c.stopAt;
+        GetKavroNetwork(m_exchange, Target(kModbusLogMac), &status, status.Stop);
+        EXPECT_EQ(sentSince(before), c.sent);
+        EXPECT_EQ(status.Shown.back(), c.stopAt);
+    }
+    const size_t before = Journal(kModbusLogMac).size();
+    StatusRecorder status;
+    status.StopAt = texts::kGettingUserData;
+    const GeneralRead read = GetKavroGralProps(m_exchange, Target(kModbusLogMac), &status, status.Stop);
+    EXPECT_EQ(sentSince(before), Bodies{"GETADMIN();"});
+    EXPECT_FALSE(read.Time.has_value());
 }
 
 TEST_F(PropsWithSim, LogOfAGatewayWithoutLogIsTheDefaults)

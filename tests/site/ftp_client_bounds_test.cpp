@@ -62,12 +62,12 @@ TEST(FtpClientBounds, ANameLookupThatNeverAnswersEndsAtTheConnectTimeOutOrAtTheS
         EXPECT_EQ(client.Error(), "cannot connect to gateway.never-answers.test:21: no answer within 300 ms");
     }
     {
-        std::atomic<bool> stop{false};
-        FtpClient client(10000, 10000, &stop);
+        StopToken stop;
+        FtpClient client(10000, 10000, stop);
         client.SetResolver(names.Resolver());
         std::thread cancel([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            stop = true;
+            stop.Stop();
         });
         const auto start = Clock::now();
         EXPECT_FALSE(client.Connect("gateway.never-answers.test", 21));

@@ -292,13 +292,13 @@ TEST(ScriptedProxy, CancelAfterTheLastBlockOfAStoreWaitsForTheFinalReplyAndRepor
 {
     const std::string package(1000, 'p');
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)).DelaysFinalReply(300));
-    std::atomic<bool> stop{false};
+    StopToken stop;
     RecordingSiteObserver observer;
     observer.Stop = &stop;
     observer.StopAt = static_cast<int64_t>(package.size());  // Cancel pressed at the last block
-    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, &stop);
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, stop);
     const SiteTransferResult result = transfer.Upload(package);
-    EXPECT_TRUE(stop);
+    EXPECT_TRUE(stop.Stopped());
     EXPECT_TRUE(result.Completed()) << result.Detail;
     EXPECT_STREQ(FinalStatusText(result), "TRANSFER COMPLETED!");
     const auto lines = proxy.Lines();
@@ -474,12 +474,12 @@ TEST(ScriptedProxy, CancelWhileWaitingForTheGreetingEndsAsCanceled)
 {
     ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Silent());
     RecordingSiteObserver observer;
-    std::atomic<bool> stop{false};
+    StopToken stop;
     std::thread canceller([&] {
         proxy.WaitAccepted();
-        stop = true;
+        stop.Stop();
     });
-    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, &stop);
+    FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer, stop);
     const SiteTransferResult result = transfer.Upload("x");
     canceller.join();
     EXPECT_EQ(result.Status, SiteTransferStatus::Canceled);

@@ -113,11 +113,11 @@ TEST_F(Vsftpd, GettingWhenTheGatewayHasNoSiteFails)
 
 TEST_F(Vsftpd, CancelDuringAPutAbortsAndTheServerGoesOn)
 {
-    std::atomic<bool> stop{false};
+    StopToken stop;
     RecordingSiteObserver observer;
     observer.Stop = &stop;
     observer.StopAt = 64 * 1024;
-    const SiteTransferResult result = FtpSiteTransfer(Settings(), observer, &stop).Upload(RandomBytes(1572864));
+    const SiteTransferResult result = FtpSiteTransfer(Settings(), observer, stop).Upload(RandomBytes(1572864));
     EXPECT_EQ(result.Status, SiteTransferStatus::Canceled);
     EXPECT_EQ(observer.Moved.back(), 64 * 1024) << "no block after the stop";
     EXPECT_EQ(observer.Ends.size(), 1u);
@@ -131,12 +131,12 @@ TEST_F(Vsftpd, CancelDuringAGetLeavesNothing)
 {
     RecordingSiteObserver observer;
     ASSERT_TRUE(FtpSiteTransfer(Settings(), observer).Upload(RandomBytes(1572864)).Completed());
-    std::atomic<bool> stop{false};
+    StopToken stop;
     RecordingSiteObserver get;
     get.Stop = &stop;
     get.StopAt = 64 * 1024;
     std::string fetched;
-    const SiteTransferResult result = FtpSiteTransfer(Settings(), get, &stop).Download(fetched);
+    const SiteTransferResult result = FtpSiteTransfer(Settings(), get, stop).Download(fetched);
     EXPECT_EQ(result.Status, SiteTransferStatus::Canceled);
     EXPECT_TRUE(fetched.empty());
     EXPECT_LT(get.Moved.back(), 1572864);

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "ftp_site_transfer.h"
+#include "progress_observer.h"
+#include "stop_token.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace qvs::test {
 
-// Records what a site transfer reports; optionally raises a stop flag once `stopAt` bytes
+// Records what a site transfer reports; optionally raises a stop token once `StopAt` bytes
 // have moved.
-class RecordingSiteObserver : public ISiteTransferObserver {
+class RecordingSiteObserver : public IProgressObserver {
 public:
     void OnStatus(const std::string& text) override { Statuses.push_back(text); }
     void OnWorkBegin(int64_t expected) override { Begins.push_back(expected); }
-    void OnWork(int64_t moved, int64_t expected) override
+    void OnProgress(int64_t moved, int64_t expected) override
     {
         Moved.push_back(moved);
         Expected = expected;
         if (Stop && moved >= StopAt)
-            *Stop = true;
+            Stop->Stop();
     }
     void OnWorkEnd(int64_t expected) override { Ends.push_back(expected); }
 
@@ -30,7 +30,7 @@ public:
     std::vector<int64_t> Ends;
     int64_t Expected = -1;
 
-    std::atomic<bool>* Stop = nullptr;
+    const StopToken* Stop = nullptr;
     int64_t StopAt = 0;
 };
 

@@ -24,8 +24,8 @@ constexpr const char* kHost = "10.0.0.7";
 struct Harness {
     FakeGateway gateway;
     RecordingObserver observer;
-    std::atomic<bool> stop{false};
-    TConfigTransfer transfer{gateway, kHost, "", observer, &stop};
+    StopToken stop;
+    TConfigTransfer transfer{gateway, kHost, "", observer, stop};
 };
 
 // ---- Send ----
@@ -241,7 +241,7 @@ TEST(SendConfig, StopFlagEndsTheRunBeforeTheNextStep)
     Harness h;
     h.observer.OnEachStatus = [&](const std::string& text) {
         if (text == "Deleting existing Tags...")
-            h.stop = true;
+            h.stop.Stop();
     };
     const auto result = h.transfer.Send(test::SampleModbus());
     EXPECT_EQ(result.Status, TransferStatus::Stopped);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "config_transfer.h"
+#include "progress_observer.h"
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,8 +9,8 @@
 
 namespace qvs::test {
 
-// Keeps every status text and progress report; may raise a stop flag at a given status.
-class RecordingObserver : public transfer::ITransferObserver {
+// Keeps every status text and progress report; may act at each status (raise a stop token).
+class RecordingObserver : public IProgressObserver {
 public:
     void OnStatus(const std::string& text) override
     {
@@ -19,7 +18,10 @@ public:
         if (OnEachStatus)
             OnEachStatus(text);
     }
-    void OnProgress(int position, int maximum) override { Progress.emplace_back(position, maximum); }
+    void OnProgress(int64_t position, int64_t maximum) override
+    {
+        Progress.emplace_back(static_cast<int>(position), static_cast<int>(maximum));
+    }
 
     std::vector<std::string> Statuses;
     std::vector<std::pair<int, int>> Progress;

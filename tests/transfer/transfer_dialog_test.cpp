@@ -275,5 +275,27 @@ TEST(TransferDialog, WindowStaysResponsiveWhileAnExchangeWaits)
     EXPECT_TRUE(run.dialog.Completed());
 }
 
+// A dialog destroyed during a run (its window going away) stops the sequence after the exchange
+// under way and is never called again; nothing on the user-interface thread waits for the run.
+TEST(TransferDialog, DestroyedDuringARunStopsItAndHearsNothingMore)
+{
+    HeldExchange held;
+    qvs::app::GatewayRunner runner(std::make_unique<LentExchange>(held));
+    QStringList messages;
+    auto* dialog = new TfrmTransferConfig(ConfigFlavour::Modbus, runner, [&](const QString& text) { messages << text; });
+    dialog->SetDevice(Device());
+    dialog->SetConfiguration(test::SampleModbus());
+    dialog->SetDirection(true);
+    dialog->show();
+    ASSERT_TRUE(WaitUntil([&] { return held.RequestWaiting(); }));
+    ASSERT_TRUE(runner.Busy());
+    delete dialog;
+    // Every exchange may go now: only the stop keeps the sequence from sending the rest.
+    held.Release(100);
+    EXPECT_TRUE(WaitUntil([&] { return !runner.Busy(); }));
+    EXPECT_FALSE(held.RequestWaiting()) << "a step was sent after the dialog was gone";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 }  // namespace
 }  // namespace qvs

@@ -14,9 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
-#include <QThread>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,18 +102,6 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
 
     m_blinkTimer.setInterval(500);
     connect(&m_blinkTimer, &QTimer::timeout, this, &TfrmTransferConfig::TimerBlinkTimer);
-
-    // The worker lives here and reports from the runner's thread: its signals arrive queued.
-    m_worker = new TTransferWorker(m_config, m_stop, this);
-    connect(m_worker, &TTransferWorker::statusChanged, this, &TfrmTransferConfig::OnStatus);
-    connect(m_worker, &TTransferWorker::progressChanged, this, &TfrmTransferConfig::OnProgress);
-}
-
-TfrmTransferConfig::~TfrmTransferConfig()
-{
-    m_stop = true;  // a run still going ends after its current exchange
-    while (m_jobActive)
-        QThread::msleep(5);
 }
 
 bool TfrmTransferConfig::SetConfiguration(const TKavroConfig& config)
@@ -165,24 +151,22 @@ void TfrmTransferConfig::DoTransfer()
         return;
     m_running = true;
     m_completed = false;
-    m_stop = false;
     m_blinkTimer.stop();
     m_lblStatus->setVisible(true);
     EnableButtons(false, false);
     m_prgProgress->setValue(0);
-    m_jobActive = true;
-    QPointer<TfrmTransferConfig> self(this);
-    m_runner.Run<transfer::TransferResult>(
-        [worker = m_worker, active = &m_jobActive, send = m_send, ip = m_device.IP,
-         remote = m_device.RemoteHost](IPacketExchange& exchange) {
-            transfer::TransferResult result = worker->Run(exchange, send, ip, remote);
-            *active = false;
-            return result;
+    m_job = m_runner.Start<transfer::TransferResult>(
+        [config = m_config, send = m_send, ip = m_device.IP, remote = m_device.RemoteHost](
+            IPacketExchange& exchange, IProgressObserver& progress, const StopToken& stop) {
+            transfer::TConfigTransfer transfer(exchange, ip, remote, progress, stop);
+            return std::visit([&](auto& record) { return send ? transfer.Send(record) : transfer.Get(record); },
+                              *config);
         },
-        [self](transfer::TransferResult result) {
-            if (self)
-                self->OnFinished(result);
-        });
+        {.Status = [this](const QString& text) { OnStatus(text); },
+         .Progress = [this](const app::JobProgress& progress) {
+             OnProgress(static_cast<int>(progress.Position), static_cast<int>(progress.Maximum));
+         }},
+        [this](transfer::TransferResult result) { OnFinished(result); });
 }
 
 void TfrmTransferConfig::OnStatus(const QString& text)

@@ -4,12 +4,12 @@
 #include "gateway_models.h"
 #include "packet_exchange.h"
 #include "common/gateway_runner.h"
-#include "config/transfer_worker.h"
+#include "config_transfer.h"
+#include "kavro_config.h"
 
 #include <QDialog>
 #include <QTimer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -23,7 +23,8 @@ namespace qvs {
 // The configuration transfer dialog, one class for the three flavours (TfrmTransferModbusConfig,
 // TfrmTransferHostlinkConfig, TfrmTransferDF1Config are its object names); it sends its
 // configuration to a gateway or gets one, by direction. The sequence runs on the gateway runner's
-// thread, so the window keeps painting and answering while a gateway takes its time.
+// thread, so the window keeps painting and answering while a gateway takes its time; a dialog
+// destroyed during a run stops it and hears nothing more of it.
 class TfrmTransferConfig : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +33,6 @@ public:
 
     TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner& runner, ErrorBox errorBox,
                        QWidget* parent = nullptr);
-    ~TfrmTransferConfig() override;
 
     ConfigFlavour Flavour() const { return m_flavour; }
 
@@ -84,16 +84,14 @@ private:
     ErrorBox m_errorBox;
     bool m_send = true;
     TDeviceData m_device;
+    // Shared with the running job, which fills it on a get; the dialog leaves it alone meanwhile.
     std::shared_ptr<TKavroConfig> m_config;
-    std::atomic<bool> m_stop{false};
     bool m_running = false;
     bool m_completed = false;
     bool m_runPending = false;
 
     app::GatewayRunner& m_runner;
-    TTransferWorker* m_worker = nullptr;
-    // Set while the runner's thread runs this dialog's sequence; the dialog outlives it.
-    std::atomic<bool> m_jobActive{false};
+    app::JobHandle m_job;
     QTimer m_blinkTimer;
 
     QLineEdit* m_txtDevice;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/gateway_runner.h"
+#include "device/properties_host.h"
 #include "device_data.h"
 #include "device_properties.h"
 
@@ -9,13 +11,8 @@
 #include <optional>
 #include <string>
 
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimeEdit;
 
 namespace qvs {
 class DeviceLocator;
@@ -23,10 +20,12 @@ class DeviceLocator;
 
 namespace qvs::app {
 
-class GatewayRunner;
 class IPrompts;
-class TEditIPAddr;
+class TDateTimePage;
 class TInfoMessage;
+class TLogPage;
+class TNetworkPage;
+class TUsersPage;
 class TfrmPassword;
 
 // What the properties dialog works with; all of it belongs to the main window.
@@ -39,11 +38,12 @@ struct PropertiesParts {
 };
 
 // Reads and changes what a gateway keeps about itself: network data, standard user and
-// administrator password, clock and log. A fully configurable row (a Kavro gateway with an IP
-// address) is read and written over HTTP; any other row only gets its network data, by the UDP
-// set-up. Every exchange runs on the main window's gateway runner; the dialog is disabled
-// meanwhile.
-class TfrmProperties : public QDialog {
+// administrator password, clock and log, one page each (each page with its own handler). A
+// fully configurable row (a Kavro gateway with an IP address) is read and written over HTTP; any
+// other row only gets its network data, by the UDP set-up. Every exchange runs as the dialog's
+// one job on the main window's gateway runner; the dialog is disabled meanwhile, and a dialog
+// destroyed during one stops it and hears nothing more of it.
+class TfrmProperties : public QDialog, private IPropertiesHost {
     Q_OBJECT
 public:
     enum Page { NetworkPage = 0, UsersPage = 1, DateTimePage = 2, LogPage = 3 };
@@ -54,8 +54,8 @@ public:
     // fully configurable row GETNET and GETLOG are read first.
     void Initialize(const TDeviceData& row, std::function<void(bool)> done);
 
-    const TDeviceData& Row() const { return m_row; }
-    bool IsFullConfigurable() const { return m_full; }
+    const TDeviceData& Row() const override { return m_row; }
+    bool IsFullConfigurable() const override { return m_full; }
     bool Busy() const { return m_busy; }
     bool PageVisible(Page page) const;
 
@@ -70,66 +70,38 @@ signals:
     void ExchangeFinished();
 
 private:
+    // IPropertiesHost, for the pages.
+    IPrompts& Prompts() override;
+    PropsTarget Target() const override { return {m_row.IP, m_row.RemoteHost}; }
+    std::optional<std::string> AskDevicePassword() override;
+    void RunWrite(Write write, std::function<void(const PropsResult&)> done) override;
+    void SetNetworkByUdp(const NetworkSetup& setup) override;
+    void ShowPage(QWidget* page) override;
+    void Close() override { QDialog::accept(); }
+
     template <class Result>
-    void RunJob(std::function<Result(IPacketExchange&, const PropsStatus&)> job, std::function<void(Result)> done);
+    void RunJob(GatewayRunner::Job<Result> job, std::function<void(Result)> done);
     void SetBusy(bool busy);
     void ShowErrors(const std::vector<std::string>& errors);
     void ShowResult(const PropsResult& result);
-    bool AskDevicePassword(QString& password);
 
     void GetKavroNetwork(std::function<void(bool)> done);
-    // The network read into the fields; the format error of a malformed address, or nothing.
-    void ClearNetwork();
-    std::optional<QString> ShowNetwork(const TKavroNetwork& network);
-    void ShowLog(const TKavroLog& log);
     void PageShown(int index);
     void GetKavroGralProps(int page);
-    TKavroNetwork NetworkFromFields();
-    void UpdateNetworkEnables();
-    void UpdateLogEnables();
-
-    void ConfigureNetwork();
-    void ConfigureUser();
-    void ConfigureAdmin();
-    void ConfigureDateTime();
-    void ConfigureLog();
     void FinishNetwork(bool ok, const QString& message);
 
     PropertiesParts m_parts;
     TDeviceData m_row;
     bool m_full = false;
-    bool m_hasHostName = false;
     bool m_valuesRead = false;
     bool m_busy = false;
-    // What GETADMIN reported during this opening; unset until then.
-    std::optional<std::string> m_adminPassword;
+    JobHandle m_job;
 
     QTabWidget* m_pages = nullptr;
-    QLabel* m_stDevice = nullptr;
-    QLabel* m_stMAC = nullptr;
-    QLabel* m_stVersion = nullptr;
-    QLineEdit* m_txtHostname = nullptr;
-    QCheckBox* m_chkEnableDHCP = nullptr;
-    TEditIPAddr* m_txtIPAddress = nullptr;
-    TEditIPAddr* m_txtNetmask = nullptr;
-    TEditIPAddr* m_txtGateway = nullptr;
-    TEditIPAddr* m_txtFstDns = nullptr;
-    TEditIPAddr* m_txtSndDns = nullptr;
-    QLabel* m_lblIPAddress = nullptr;
-    QLabel* m_lblNetmask = nullptr;
-    QLabel* m_lblGateway = nullptr;
-    QLabel* m_lblFstDns = nullptr;
-    QLabel* m_lblSndDns = nullptr;
-    QLineEdit* m_txtUsername = nullptr;
-    QLineEdit* m_txtUserPassword = nullptr;
-    QLineEdit* m_txtUserRetypePassword = nullptr;
-    QLineEdit* m_txtAdminPassword = nullptr;
-    QLineEdit* m_txtAdminRetypePassword = nullptr;
-    QDateEdit* m_dteDate = nullptr;
-    QTimeEdit* m_dteTime = nullptr;
-    QCheckBox* m_chkEnableLog = nullptr;
-    QLineEdit* m_txtLogInterval = nullptr;
-    QLineEdit* m_txtLogCount = nullptr;
+    TNetworkPage* m_network = nullptr;
+    TUsersPage* m_users = nullptr;
+    TDateTimePage* m_dateTime = nullptr;
+    TLogPage* m_log = nullptr;
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;
 };

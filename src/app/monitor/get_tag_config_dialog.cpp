@@ -8,11 +8,9 @@
 #include "options/options_access.h"
 #include "tag_list_download.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -23,31 +21,6 @@ namespace qvs::app {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-// Hands the download's progress to the user-interface thread; the handlers check there that
-// the dialog still waits for it.
-class QueuedObserver : public monitor::IDownloadObserver {
-public:
-    using Status = std::function<void(const QString&)>;
-    using Progress = std::function<void(int, int)>;
-    QueuedObserver(Status status, Progress progress) : m_status(std::move(status)), m_progress(std::move(progress)) {}
-    void OnStatus(const std::string& text) override
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [status = m_status, text = QString::fromStdString(text)] { status(text); },
-            Qt::QueuedConnection);
-    }
-    void OnProgress(int position, int maximum) override
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [progress = m_progress, position, maximum] { progress(position, maximum); },
-            Qt::QueuedConnection);
-    }
-
-private:
-    Status m_status;
-    Progress m_progress;
-};
 
 }  // namespace
 
@@ -84,11 +57,6 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& option
     connect(m_btnClose, &QPushButton::clicked, this, &TfrmGetTagConfig::btnCloseClick);
 }
 
-TfrmGetTagConfig::~TfrmGetTagConfig()
-{
-    *m_stop = true;
-}
-
 void TfrmGetTagConfig::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -106,13 +74,15 @@ void TfrmGetTagConfig::showEvent(QShowEvent* event)
 void TfrmGetTagConfig::FormShow()
 {
     ++m_opening;
+    // A download of an earlier opening still under way is of no use to this one.
+    m_job.Drop();
+    m_running = false;
     SinchronizeOptions(m_options, m_runner);
     m_btnClose->setText(Text(texts::kButtonClose));
     m_btnClose->setDefault(false);
     m_lblStatus->setText(Text(texts::kInitializingDownload));
     widgets::ResetProgress(m_prgProgress);
     m_tags.clear();
-    *m_stop = false;
     setResult(QDialog::Rejected);
 }
 
@@ -121,41 +91,33 @@ void TfrmGetTagConfig::PoblateTagsList()
     // The button becomes "Stop" once the count is known (the first progress); a press before
     // that already counts as a stop.
     m_running = true;
-    const unsigned opening = m_opening;
-    auto stop = m_stop;
-    const TDeviceData device = m_device;
-    QPointer<TfrmGetTagConfig> self(this);
-    auto status = [self, opening](const QString& text) {
-        if (self && self->m_opening == opening)
-            self->OnStatus(text);
-    };
-    auto progress = [self, opening](int position, int maximum) {
-        if (self && self->m_opening == opening)
-            self->OnProgress(position, maximum);
-    };
-    m_runner.Run<monitor::TagListResult>(
-        [device, stop, status, progress](IPacketExchange& exchange) {
-            QueuedObserver observer(status, progress);
-            return monitor::TTagListDownload(exchange, device, observer, stop.get()).PoblateTagsList();
+    m_job = m_runner.Start<monitor::TagListResult>(
+        [device = m_device](IPacketExchange& exchange, IProgressObserver& progress, const StopToken& stop) {
+            return monitor::TTagListDownload(exchange, device, progress, stop).PoblateTagsList();
         },
-        [self, opening](monitor::TagListResult result) {
-            if (!self || self->m_opening != opening)
-                return;
-            self->m_running = false;
-            self->m_tags = std::move(result.Tags);
-            self->m_btnClose->setText(Text(texts::kButtonClose));
-            // Done: Enter closes, as Escape does.
-            self->m_btnClose->setDefault(true);
-            self->m_btnClose->setFocus();
-            if (!result.Ok) {
-                self->m_prompts.Error(QString::fromStdString(result.Message));
-                self->done(QDialog::Rejected);
-            } else if (result.Stopped || self->result() == QDialog::Accepted) {
-                // Stop asked for OK: the dialog goes as soon as the loop has ended.
-                self->done(QDialog::Accepted);
-            }
-            emit self->downloadFinished(result.Ok);
-        });
+        {.Status = [this](const QString& text) { OnStatus(text); },
+         .Progress = [this](const JobProgress& progress) {
+             OnProgress(static_cast<int>(progress.Position), static_cast<int>(progress.Maximum));
+         }},
+        [this](monitor::TagListResult result) { OnFinished(std::move(result)); });
+}
+
+void TfrmGetTagConfig::OnFinished(monitor::TagListResult result)
+{
+    m_running = false;
+    m_tags = std::move(result.Tags);
+    m_btnClose->setText(Text(texts::kButtonClose));
+    // Done: Enter closes, as Escape does.
+    m_btnClose->setDefault(true);
+    m_btnClose->setFocus();
+    if (!result.Ok) {
+        m_prompts.Error(QString::fromStdString(result.Message));
+        done(QDialog::Rejected);
+    } else if (result.Stopped || this->result() == QDialog::Accepted) {
+        // Stop asked for OK: the dialog goes as soon as the loop has ended.
+        done(QDialog::Accepted);
+    }
+    emit downloadFinished(result.Ok);
 }
 
 void TfrmGetTagConfig::OnStatus(const QString& text)
@@ -173,7 +135,7 @@ void TfrmGetTagConfig::OnProgress(int position, int maximum)
 void TfrmGetTagConfig::btnCloseClick()
 {
     if (m_running) {
-        *m_stop = true;
+        m_job.Stop();
         setResult(QDialog::Accepted);
         return;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/gateway_runner.h"
 #include "device_data.h"
 #include "tag_list.h"
+#include "tag_list_download.h"
 
 #include <QDialog>
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
 class QLabel;
@@ -15,19 +15,18 @@ class QPushButton;
 
 namespace qvs::app {
 
-class GatewayRunner;
 class IOptionsAccess;
 class IPrompts;
 
 // "Getting Tags": downloads the connected gateway's tag list tag by tag on the monitor's runner,
 // shows its progress, and can be stopped between two tags. An error closes it with Cancel after
-// its message; a stop closes it with OK by itself; a complete download waits for "Close".
+// its message; a stop closes it with OK by itself; a complete download waits for "Close". A
+// dialog destroyed during a download stops it and hears nothing more of it.
 class TfrmGetTagConfig : public QDialog {
     Q_OBJECT
 public:
     // The HTTP proxy is read from the options at each opening.
     TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& options, IPrompts& prompts, QWidget* parent = nullptr);
-    ~TfrmGetTagConfig() override;
 
     void SetDevice(const TDeviceData& device) { m_device = device; }
     // The list read by the last opening, whatever its result; at most 128 tags.
@@ -48,6 +47,7 @@ private:
     void PoblateTagsList();
     void OnStatus(const QString& text);
     void OnProgress(int position, int maximum);
+    void OnFinished(monitor::TagListResult result);
     void btnCloseClick();
 
     GatewayRunner& m_runner;
@@ -55,8 +55,8 @@ private:
     IPrompts& m_prompts;
     TDeviceData m_device;
     std::vector<monitor::TTagConfigInfo> m_tags;
-    // Shared with the job on the runner, which may outlive an opening.
-    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    // The download of this opening; a new opening drops the one before.
+    JobHandle m_job;
     bool m_running = false;
     unsigned m_opening = 0;
 

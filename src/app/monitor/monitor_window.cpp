@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
@@ -283,13 +282,11 @@ void TfrmMonitor::TimerScanTimer()
     const std::string ip = m_device.IP;
     const std::string remote = m_device.RemoteHost;
     emit tickStarted();
-    QPointer<TfrmMonitor> self(this);
-    m_runner.Run<ExchangeReply>(
-        [request, ip, remote](IPacketExchange& exchange) { return monitor::RunScanRequest(exchange, ip, remote, request); },
-        [self, request](ExchangeReply reply) {
-            if (self)
-                self->OnTickDone(request, reply);
-        });
+    m_tick = m_runner.Start<ExchangeReply>(
+        [request, ip, remote](IPacketExchange& exchange, IProgressObserver&, const StopToken&) {
+            return monitor::RunScanRequest(exchange, ip, remote, request);
+        },
+        {}, [this, request](ExchangeReply reply) { OnTickDone(request, reply); });
 }
 
 void TfrmMonitor::OnTickDone(const monitor::ScanRequest& request, const ExchangeReply& reply)

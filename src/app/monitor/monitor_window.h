@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gateway_runner.h"
 #include "device_data.h"
 #include "monitor_scan.h"
 #include "value_recorder.h"
@@ -14,7 +15,6 @@ class QTreeWidget;
 
 namespace qvs::app {
 
-class GatewayRunner;
 class IOptionsAccess;
 class IPrompts;
 class TfrmGetTagConfig;
@@ -84,6 +84,8 @@ private:
     monitor::TValueRecorder m_recorder;
     QTimer m_timerScan;
     bool m_tickRunning = false;
+    // The exchange of the tick under way.
+    JobHandle m_tick;
 
     TfrmGetTagConfig* m_frmGetTagConfig;
     TfrmWriteValue* m_frmWriteValue;

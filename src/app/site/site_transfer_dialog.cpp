@@ -13,14 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
-#include <mutex>
 
 namespace qvs::app {
 
@@ -50,87 +46,6 @@ int BarValue(qint64 value)
 }
 
 }  // namespace
-
-// What a running transfer shares with its dialog. The job, on the runner's thread, raises
-// nothing but reads Stop and hands over progress; every report reaches the dialog as a queued call
-// on the runner (which outlives the job), and is dropped when the dialog is gone or has begun
-// another transfer. Block progress is posted only once the dialog took the last one, so a fast
-// transfer's thousands of blocks never flood the user-interface thread.
-struct TSiteTransferLink : ISiteTransferObserver {
-    TSiteTransferLink(TfrmTransferSite* dialog, QObject* receiver) : Dialog(dialog), Receiver(receiver) {}
-
-    std::atomic<bool> Stop{false};
-    QPointer<TfrmTransferSite> Dialog;  // read on the user-interface thread only
-    QObject* Receiver;
-
-    struct Progress {
-        qint64 Moved = 0;
-        qint64 Expected = 0;
-        qint64 ElapsedMs = 0;
-    };
-
-    // Runs on the user-interface thread: the dialog, while this is still its transfer.
-    TfrmTransferSite* Current(const std::shared_ptr<TSiteTransferLink>& self) const
-    {
-        return Dialog && Dialog->m_link == self ? Dialog.data() : nullptr;
-    }
-
-    template <class Call>
-    void Post(Call call)
-    {
-        QMetaObject::invokeMethod(
-            Receiver,
-            [self = Self.lock(), call = std::move(call)] {
-                if (!self)
-                    return;
-                if (TfrmTransferSite* dialog = self->Current(self))
-                    call(*dialog);
-            },
-            Qt::QueuedConnection);
-    }
-
-    void OnStatus(const std::string& text) override
-    {
-        Post([text = Text(text)](TfrmTransferSite& d) { d.OnStatus(text); });
-    }
-
-    void OnWorkBegin(int64_t expected) override
-    {
-        Start = std::chrono::steady_clock::now();
-        Post([expected](TfrmTransferSite& d) { d.OnWorkBegin(expected); });
-    }
-
-    void OnWork(int64_t moved, int64_t expected) override
-    {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - Start).count();
-        std::lock_guard lock(Mutex);
-        Latest = {moved, expected, elapsed};
-        if (Pending)
-            return;
-        Pending = true;
-        Post([self = Self.lock()](TfrmTransferSite& d) {
-            Progress latest;
-            {
-                std::lock_guard lock(self->Mutex);
-                latest = self->Latest;
-                self->Pending = false;
-            }
-            d.OnWork(latest.Moved, latest.Expected, latest.ElapsedMs);
-        });
-    }
-
-    void OnWorkEnd(int64_t expected) override
-    {
-        Post([expected](TfrmTransferSite& d) { d.OnWorkEnd(expected); });
-    }
-
-    std::weak_ptr<TSiteTransferLink> Self;
-    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
-    std::mutex Mutex;
-    Progress Latest;
-    bool Pending = false;
-};
 
 namespace {
 
@@ -190,12 +105,6 @@ TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, G
     connect(&m_blinkTimer, &QTimer::timeout, this, &TfrmTransferSite::TimerBlinkTimer);
 
     SetButtonCancel();
-}
-
-TfrmTransferSite::~TfrmTransferSite()
-{
-    if (m_link)
-        m_link->Stop = true;  // a transfer still going is aborted at its next wait or block
 }
 
 bool TfrmTransferSite::SendSite(const TDeviceData& device, const QByteArray& package)
@@ -263,12 +172,10 @@ void TfrmTransferSite::FormActivate()
     m_running = true;
     const FtpProxyOptions proxy = m_device.RemoteHost.empty() ? FtpProxyOptions{} : m_options.Read().Ftp;
     const FtpSettings settings = MakeFtpSettings(m_device, proxy, m_ftpPort);
-    auto link = std::make_shared<TSiteTransferLink>(this, &m_runner);
-    link->Self = link;
-    m_link = link;
-    m_runner.Run<SiteTransferOutcome>(
-        [link, settings, send = m_send, package = m_package](IPacketExchange&) {
-            FtpSiteTransfer transfer(settings, *link, &link->Stop);
+    m_job = m_runner.Start<SiteTransferOutcome>(
+        [settings, send = m_send, package = m_package](IPacketExchange&, IProgressObserver& progress,
+                                                        const StopToken& stop) {
+            FtpSiteTransfer transfer(settings, progress, stop);
             SiteTransferOutcome outcome;
             if (send) {
                 outcome.Result =
@@ -281,10 +188,11 @@ void TfrmTransferSite::FormActivate()
             }
             return outcome;
         },
-        [link](SiteTransferOutcome outcome) {
-            if (TfrmTransferSite* dialog = link->Current(link))
-                dialog->OnFinished(outcome.Result, outcome.Received);
-        });
+        {.Status = [this](const QString& text) { OnStatus(text); },
+         .Progress = [this](const JobProgress& p) { OnWork(p.Position, p.Maximum, p.ElapsedMs); },
+         .WorkBegin = [this](qint64 expected) { OnWorkBegin(expected); },
+         .WorkEnd = [this](qint64 expected) { OnWorkEnd(expected); }},
+        [this](SiteTransferOutcome outcome) { OnFinished(outcome.Result, outcome.Received); });
 }
 
 void TfrmTransferSite::SetButtonCancel()
@@ -309,8 +217,7 @@ void TfrmTransferSite::Stop()
     m_busy = false;
     m_canceled = true;
     m_closeWhenEnded = true;
-    if (m_link)
-        m_link->Stop = true;
+    m_job.Stop();
     m_btnCancel->setEnabled(false);
 }
 

@@ -20,19 +20,17 @@ class QPushButton;
 
 namespace qvs::app {
 
-struct TSiteTransferLink;
-
 // The web-site transfer dialog: sends the package to the gateway's FTP server as
 // "userpage.kwp", or gets it, with progress, transfer rate and Cancel. The FTP sequence runs as
 // a job of the main window's gateway runner, off the user-interface thread; the window follows it
-// through queued calls and stops it with a flag.
+// through its job's reports and stops it with the job's stop token. A dialog destroyed during a
+// transfer aborts it and hears nothing more of it.
 class TfrmTransferSite : public QDialog, public ISiteTransfer {
     Q_OBJECT
 public:
     // The prompts show the connection error and run the dialog modally; the FTP proxy options
     // are read at every connection to a remote gateway.
     TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, GatewayRunner& runner, QWidget* parent = nullptr);
-    ~TfrmTransferSite() override;
 
     // ISiteTransfer: each runs the dialog modally through the prompts.
     bool SendSite(const TDeviceData& device, const QByteArray& package) override;
@@ -78,13 +76,12 @@ private:
     void SetButtonClose();
     void Stop();
 
-    // From the worker, queued.
+    // The job's reports.
     void OnStatus(const QString& text);
     void OnWorkBegin(qint64 expected);
     void OnWork(qint64 moved, qint64 expected, qint64 elapsedMs);
     void OnWorkEnd(qint64 expected);
     void OnFinished(const SiteTransferResult& result, const QByteArray& received);
-    friend struct TSiteTransferLink;
 
     IPrompts& m_prompts;
     IOptionsAccess& m_options;
@@ -101,8 +98,7 @@ private:
     bool m_succeeded = false;
     bool m_closeWhenEnded = false;
     bool m_activatePending = false;
-    // The running transfer's stop flag and progress hand-over, shared with its job.
-    std::shared_ptr<TSiteTransferLink> m_link;
+    JobHandle m_job;
     QTimer m_blinkTimer;
 
     QLineEdit* m_txtDevice;
