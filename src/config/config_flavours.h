@@ -62,6 +62,11 @@ IniStore KvrStoreOf(const TConfigContent& content);
 // The kvr file text of a whole configuration, as `qvsctl get` writes it.
 std::string KvrTextOf(const TKavroConfig& config);
 
+// The record as a document of its flavour holds it (what a get writes to a kvr file and reads
+// back): fields a kvr file does not carry, such as the address of a gateway input, take the
+// document's values. The record itself when it does not convert.
+TKavroConfig DocumentRecordOf(const TKavroConfig& config);
+
 // What the tag editor of the content's flavour would refuse in the tag of `row`, opened in edit
 // mode and accepted unchanged; none when it would take it. Throws the row's conversion error when
 // the row does not parse, and nothing for a row outside the list.
