@@ -71,9 +71,9 @@ void PrintList(const history::THistoryStore& store, const std::string& mac, cons
         out << QJsonDocument(report).toJson();
         return;
     }
-    out << "History of " << Q(mac) << " in " << folder << "\n";
+    out << CliLine(FormatText(texts::kHistoryOf, {mac, folder.toStdString()}));
     if (list.Entries.empty()) {
-        out << "No entries.\n";
+        out << CliLine(texts::kNoHistoryEntries);
         return;
     }
     int actionWidth = 6, modelWidth = 5, firmwareWidth = 8, hostWidth = 4;
@@ -111,8 +111,7 @@ int Restore(const QCommandLineParser& parser, const QStringList& positional, int
     if (!list.Notice.empty()) err << "note: " << CliLine(list.Notice);
     const std::optional<history::THistoryEntry> entry = store.Find(mac, positional[2].toStdString());
     if (!entry) {
-        err << QString("The history of %1 has no entry \"%2\" ('qvsctl history %1' lists them).\n")
-                   .arg(Q(mac), positional[2]);
+        err << CliLine(FormatText(texts::kNoHistoryEntry, {mac, positional[2].toStdString(), mac}));
         return kExitRefused;
     }
     const history::TEntryRead read = store.Read(mac, *entry);
@@ -126,8 +125,8 @@ int Restore(const QCommandLineParser& parser, const QStringList& positional, int
         err << CliLine(FormatText(qvs::texts::kFileNotRecognized, path));
         return kExitRefused;
     }
-    out << "Restoring " << Q(entry->Id) << " (" << Q(entry->Action) << ", " << Q(entry->Time) << ", "
-        << entry->TagCount << " tags) to " << Q(options.Host) << ".\n";
+    out << CliLine(FormatText(texts::kRestoring, {entry->Id, entry->Action, entry->Time,
+                                                  std::to_string(entry->TagCount), options.Host}));
     history::THistoryKeeper keeper(keep);
     return SendToCheckedGateway(*exchange, device, *content, options, keeper, out, err);
 }

@@ -276,6 +276,16 @@ TEST_F(HistoryCommands, SendGetFleetAndRestoreKeepTheirEntries)
     EXPECT_EQ(items[2].toObject()["tags"].toInt(), original.TagCount);
     EXPECT_EQ(items[0].toObject()["action"].toString(), "fleet send");
 
+    // A damaged index is rebuilt from the files, and the list says so once.
+    const QString index = QString::fromStdString(store.GatewayFolder(mac.toStdString())) + "/index.json";
+    WriteText(index, "{\"entries\": [garbage");
+    const CliRun rebuilt = History(QStringList{mac} + history);
+    EXPECT_EQ(rebuilt.code, kExitOk) << Text(rebuilt).toStdString();
+    EXPECT_EQ(rebuilt.err, "note: The history index of " + mac +
+                               " was damaged and has been rebuilt from the 3 files present.\n");
+    EXPECT_EQ(rebuilt.out, listed.out);
+    EXPECT_EQ(History(QStringList{mac} + history).err, "");
+
     // restore the first get: the gateway holds it again, and the restore is kept as well.
     EXPECT_EQ(Kvr({"diff", getFile, "--gateway", host, "--password", "admin"}).code, kExitRefused);
     const CliRun restore =
