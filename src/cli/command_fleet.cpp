@@ -302,13 +302,14 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
     StepObserver observer;
     if (const int read = ReadGatewayConfig(exchange, device, observer, stop, *record, err); read != kExitOk)
         return done(read);
-    settings.History->Keep(transfer::HistoryEventOf(device, row.Address, row.Remote, history::kFleetBackup, *record));
     // One file per gateway, named by its MAC ("00-60-35-0A-00-01.kvr").
     const QString name = QString::fromStdString(device.MAC).replace(':', '-') + ".kvr";
     written = folder.absoluteFilePath(name);
     QString notes;
     QTextStream noteStream(&notes);
     const int code = WriteGotConfig(*record, written, noteStream);
+    // The backup file first; the history keeps what came from the gateway either way.
+    settings.History->Keep(transfer::HistoryEventOf(device, row.Address, row.Remote, history::kFleetBackup, *record));
     noteStream.flush();
     if (code != kExitOk) {
         err << notes;

@@ -86,8 +86,10 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (read != kExitOk) return read;  // nothing is written or kept from a partial get
 
     history::THistoryKeeper keeper(store->get());
+    // The file asked for first; the history keeps what came from the gateway either way.
+    const int written = WriteGotConfig(*record, path, err);
     KeepInHistory(keeper, transfer::HistoryEventOf(device, host, remote, history::kGet, *record), err);
-    if (const int written = WriteGotConfig(*record, path, err); written != kExitOk) return written;
+    if (written != kExitOk) return written;
     const int tagCount = std::visit([](const auto& typed) { return typed.TagCount; }, *record);
     out << CliLine(FormatText(texts::kWritten, {path.toStdString(), std::to_string(tagCount)}));
     return kExitOk;
