@@ -3,6 +3,7 @@
 #include "df1_tag_editor_rules.h"
 #include "hostlink_tag_editor_rules.h"
 #include "ini_store.h"
+#include "qprot_errors.h"
 #include "kvr_file.h"
 #include "make_config_content.h"
 #include "modbus_tag_editor_rules.h"
@@ -18,6 +19,17 @@ std::unique_ptr<TConfigContent> OpenConfigFile(const std::string& path, char sep
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     IniStore store;
     if (!store.Load(path)) return nullptr;
+    const std::optional<ConfigFlavour> flavour = KvrFlavour(store);
+    if (!flavour) return nullptr;
+    auto content = MakeConfigContent(*flavour, separator);
+    content->Open(std::move(store), path);
+    return content;
+}
+
+std::unique_ptr<TConfigContent> OpenConfigText(std::string_view text, const std::string& path, char separator)
+{
+    IniStore store;
+    store.LoadFromText(text);
     const std::optional<ConfigFlavour> flavour = KvrFlavour(store);
     if (!flavour) return nullptr;
     auto content = MakeConfigContent(*flavour, separator);
@@ -45,6 +57,42 @@ bool SetAllConfigOf(TConfigContent& content, const TKavroConfig& config)
         typed.SetAllConfig(*record);
         return true;
     });
+}
+
+IniStore KvrStoreOf(const TConfigContent& content)
+{
+    IniStore store;
+    content.SetFileVersion(store);
+    content.SetFileFromCOM(store);
+    content.SetFileFromEMAIL(store);
+    content.SetFileFromTAGS(store);
+    return store;
+}
+
+namespace {
+
+std::unique_ptr<TConfigContent> ContentOf(const TKavroConfig& config)
+{
+    auto content = MakeConfigContent(FlavourOf(config));
+    content->New("configuration.kvr", {});
+    SetAllConfigOf(*content, config);
+    return content;
+}
+
+}  // namespace
+
+std::string KvrTextOf(const TKavroConfig& config)
+{
+    return KvrStoreOf(*ContentOf(config)).Text();
+}
+
+TKavroConfig DocumentRecordOf(const TKavroConfig& config)
+{
+    try {
+        return GetAllConfigOf(*ContentOf(config));
+    } catch (const ConversionError&) {
+        return config;
+    }
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // Every file QVS writes, killed part way through its save or meeting a full disk: the old file
 // stays whole, and a full disk is reported. One table over the writers of kvr files (a document
 // window, qvsctl get, kvr import-tags, fleet backups), kwp packages (qvsctl site get, fleet
-// backups with --site), exported tag CSV files and qvs.ini.
+// backups with --site), exported tag CSV files and qvs.ini. The commands run without their
+// history, so that the kill comes in the save of the file named (the history's own files go
+// through the same atomic save, and tests/history covers a full disk).
 #include "cli_exit_codes.h"
 #include "cli_run.h"
 #include "command_fleet.h"
@@ -164,18 +166,18 @@ std::vector<Writer> Writers()
          [](const QString& folder) {
              return RunCli(RunGetCommand, "get",
                            {"--from", s_plant->Host(test::kModbusLogMac), "--password", "admin", "-o",
-                            folder + "/got.kvr", "--force"})
+                            folder + "/got.kvr", "--force", "--no-history"})
                         .code == kExitOk;
          }},
         {"kvr of a fleet backup", "00-60-35-0A-00-01.kvr", [=] { return oldBytes; },
          [](const QString& folder) {
-             return RunCli(RunFleetCommand, "fleet", {"backup", "--out", folder, FleetPlan(test::kModbusLogMac, false)})
+             return RunCli(RunFleetCommand, "fleet", {"backup", "--out", folder, FleetPlan(test::kModbusLogMac, false), "--no-history"})
                         .code == kExitOk;
          }},
         {"kwp of a fleet backup with --site", "00-60-35-0A-00-05.kwp", [=] { return oldBytes; },
          [](const QString& folder) {
              return RunCli(RunFleetCommand, "fleet",
-                           {"backup", "--out", folder, "--site", FleetPlan(test::kDF1Mac, true)})
+                           {"backup", "--out", folder, "--site", FleetPlan(test::kDF1Mac, true), "--no-history"})
                         .code == kExitOk;
          },
          10000},
