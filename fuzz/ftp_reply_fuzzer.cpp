@@ -44,14 +44,11 @@ void Check(const FtpReply& reply)
 {
     if (reply.Code < 100 || reply.Code > 599) __builtin_trap();
     if (reply.Text.size() < 3 || reply.Text.compare(0, 3, std::to_string(reply.Code)) != 0) __builtin_trap();
-    std::size_t lines = 1, line = 0;
-    for (const char c : reply.Text) {
-        if (c == '\n') {
-            ++lines;
-            line = 0;
-        } else if (++line > FtpReplyReader::kMaxLine) {
-            __builtin_trap();
-        }
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start != std::string::npos; ++lines) {
+        const std::size_t end = reply.Text.find('\n', start);
+        if ((end == std::string::npos ? reply.Text.size() : end) - start > FtpReplyReader::kMaxLine) __builtin_trap();
+        start = end == std::string::npos ? end : end + 1;
     }
     if (lines > static_cast<std::size_t>(FtpReplyReader::kMaxReplyLines)) __builtin_trap();
 }

@@ -31,11 +31,15 @@ FtpReplyReader::Status FtpReplyReader::Next(FtpReply& reply, std::string& bad)
     for (;;) {
         if (m_partialLines >= kMaxReplyLines)
             return refuse(m_partial.Text);
-        const std::size_t end = m_buffer.find('\n');
-        if (end == std::string::npos)
+        // A line that arrives a few bytes at a time is searched once, not again with every piece.
+        const std::size_t end = m_buffer.find('\n', m_searched);
+        if (end == std::string::npos) {
+            m_searched = m_buffer.size();
             return m_buffer.size() > kMaxLine + 1 ? refuse(m_buffer) : Status::NeedMore;  // room for the CR
+        }
         std::string line = m_buffer.substr(0, end);
         m_buffer.erase(0, end + 1);
+        m_searched = 0;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() > kMaxLine)
@@ -75,6 +79,7 @@ void FtpReplyReader::Abandon()
 void FtpReplyReader::Clear()
 {
     m_buffer.clear();
+    m_searched = 0;
     Abandon();
 }
 

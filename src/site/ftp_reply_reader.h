@@ -38,6 +38,7 @@ public:
 
 private:
     std::string m_buffer;  // bytes after the last line taken
+    std::size_t m_searched = 0;  // bytes of m_buffer known to hold no line end
     FtpReply m_partial;    // a multi-line reply begun
     int m_partialLines = 0;
 };
