@@ -1,138 +1,88 @@
-// A server's control-connection replies as the FTP client reads them through a whole session:
-// greeting, log-on (each proxy method), binary type, LIST and the end. The server is a thread
-// of this process on a loopback port that sends the input and closes; it opens no data
-// connection, so transfers end at their first wait.
-#include "ftp_client.h"
-#include "ftp_settings.h"
+// A server's control-connection replies as the FTP client takes them off the connection: the
+// reply reader fed the input whole and in the pieces a connection may deliver. Both ways must
+// give the same replies and refuse at the same place, and every reply taken is a well-formed one
+// within the reader's bounds.
+#include "ftp_reply_reader.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// The peer lives as long as the process: a thread per run spent most of the run's time in
-// creating and tearing down the thread and its sanitizer caches.
-class LoopbackPeer {
-public:
-    LoopbackPeer()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            std::abort();
-        m_port = ntohs(address.sin_port);
-        std::thread([this] { Serve(); }).detach();
-    }
+using qvs::FtpReply;
+using qvs::FtpReplyReader;
 
-    int Port() const { return m_port; }
-
-    // Hands the replies to the peer; it sends them to the next connection and closes it.
-    void Offer(const uint8_t* data, std::size_t size)
-    {
-        std::lock_guard lock(m_mutex);
-        m_replies.assign(reinterpret_cast<const char*>(data), size);
-        m_offered = true;
-        m_changed.notify_all();
-    }
-
-    // Waits until the peer is done with the connection of this run.
-    void AwaitDone()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_offered; });
-    }
-
-private:
-    void Serve()
-    {
-        for (;;) {
-            std::string replies;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_offered; });
-                replies = m_replies;
-            }
-            ServeOne(replies);
-            std::lock_guard lock(m_mutex);
-            m_offered = false;
-            m_changed.notify_all();
-        }
-    }
-
-    void ServeOne(const std::string& replies)
-    {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        for (std::size_t written = 0; written < replies.size();) {
-            const ssize_t n = ::send(fd, replies.data() + written, replies.size() - written, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
-        ::shutdown(fd, SHUT_WR);
-        char drain[4096];
-        while (::recv(fd, drain, sizeof drain, 0) > 0) {
-        }
-        ::close(fd);
-    }
-
-    int m_listener = -1;
-    int m_port = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::string m_replies;
-    bool m_offered = false;
+// What the reader gave: each reply's code and text, then the refused text when it refused.
+struct Outcome {
+    std::vector<FtpReply> Replies;
+    bool Refused = false;
+    std::string Bad;
 };
 
-LoopbackPeer& Peer()
+// Takes every whole reply; false once the reader refused (the client gives up there).
+bool TakeReplies(FtpReplyReader& reader, Outcome& outcome)
 {
-    static LoopbackPeer* peer = new LoopbackPeer;  // never destroyed: its thread outlives main
-    return *peer;
+    for (;;) {
+        FtpReply reply;
+        std::string bad;
+        switch (reader.Next(reply, bad)) {
+        case FtpReplyReader::Status::Complete:
+            outcome.Replies.push_back(std::move(reply));
+            break;
+        case FtpReplyReader::Status::Bad:
+            outcome.Refused = true;
+            outcome.Bad = std::move(bad);
+            return false;
+        case FtpReplyReader::Status::NeedMore:
+            return true;
+        }
+    }
+}
+
+void Check(const FtpReply& reply)
+{
+    if (reply.Code < 100 || reply.Code > 599) __builtin_trap();
+    if (reply.Text.size() < 3 || reply.Text.compare(0, 3, std::to_string(reply.Code)) != 0) __builtin_trap();
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start != std::string::npos; ++lines) {
+        const std::size_t end = reply.Text.find('\n', start);
+        if ((end == std::string::npos ? reply.Text.size() : end) - start > FtpReplyReader::kMaxLine) __builtin_trap();
+        start = end == std::string::npos ? end : end + 1;
+    }
+    if (lines > static_cast<std::size_t>(FtpReplyReader::kMaxReplyLines)) __builtin_trap();
 }
 
 }  // namespace
 
+// The first byte sets the size of the pieces; the rest is what the server sent.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size < 1 || size > 65536) return 0;
-    LoopbackPeer& peer = Peer();
-    peer.Offer(data + 1, size - 1);
+    if (size < 1) return 0;
+    const std::size_t piece = 1 + data[0] % 16;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    qvs::FtpSettings settings;
-    settings.Host = "127.0.0.1";
-    settings.User = "admin";
-    settings.Password = "secret";
-    settings.ProxyHost = "127.0.0.1";
-    settings.Method = static_cast<qvs::FtpProxyMethod>(data[0] % 5);
-    settings.UseProxy = settings.Method != qvs::FtpProxyMethod::None;
-    if (data[0] & 0x80) {
-        settings.FirewallUser = "fw";
-        settings.FirewallPassword = "fwpass";
+    Outcome whole;
+    {
+        FtpReplyReader reader;
+        reader.Append(bytes);
+        TakeReplies(reader, whole);
     }
-    // Short waits: no data connection ever comes, and the peer sends every reply at once, so a
-    // reply that is not in after a few milliseconds never comes. Waiting for the data connection
-    // is most of a run's time: a longer read time-out makes the run slower, not deeper.
-    qvs::FtpClient client(100, 5);
-    if (client.Connect("127.0.0.1", peer.Port()) && client.LogOn(qvs::LogonSteps(settings)) &&
-        client.SetBinary()) {
-        std::string listing;
-        if (client.List(listing)) (void)qvs::ListingSize(listing);
+    Outcome pieces;
+    {
+        FtpReplyReader reader;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            reader.Append(bytes.substr(at, piece));
+            if (!TakeReplies(reader, pieces)) break;
+        }
     }
-    (void)client.Error();
-    client.Quit();
-    client.Close();
-    peer.AwaitDone();
+
+    if (whole.Refused != pieces.Refused || whole.Bad != pieces.Bad) __builtin_trap();
+    if (whole.Replies.size() != pieces.Replies.size()) __builtin_trap();
+    for (std::size_t i = 0; i < whole.Replies.size(); ++i) {
+        Check(whole.Replies[i]);
+        if (whole.Replies[i].Code != pieces.Replies[i].Code || whole.Replies[i].Text != pieces.Replies[i].Text)
+            __builtin_trap();
+    }
     return 0;
 }

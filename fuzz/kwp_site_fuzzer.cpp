@@ -1,7 +1,7 @@
 // kwp web-site packages as a user was sent them or a gateway gave them back: recognition, the
-// structure check, opening, reading files, and changing a sound package. A package's bytes come
-// back unchanged, and a changed sound package stays sound.
-#include "fuzz_input.h"
+// structure check, loading (what opening a file does with its bytes), reading files, and
+// changing a sound package. A package's bytes come back unchanged, and a changed sound package
+// stays sound.
 #include "kavro_site.h"
 
 #include <string>
@@ -12,12 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool sound = !qvs::SiteDamage(bytes);
     if (sound && !qvs::IsSiteBytes(bytes)) __builtin_trap();
 
-    static const qvs::fuzz::ScratchFile scratch("kwp");
-    const std::string& path = scratch.Write(data, size);
-    if (qvs::IsSiteFile(path) != qvs::IsSiteBytes(bytes)) __builtin_trap();
-
     qvs::TKavroSite site;
-    if (!site.Create(path)) return 0;
+    site.LoadFromStream(bytes);
     if (site.Bytes() != bytes) __builtin_trap();
     if (site.IsDamaged() == sound) __builtin_trap();
     (void)site.Size();
@@ -27,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         (void)site.Contains(entry.FileName);
         (void)site.FileData(entry.FileName);
     }
-
-    qvs::TKavroSite fetched;
-    fetched.LoadFromStream(bytes);
-    if (fetched.Bytes() != bytes) __builtin_trap();
 
     if (sound && site.Count() > 0) {
         const std::string first = site.Entry(0).FileName;

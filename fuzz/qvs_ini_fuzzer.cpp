@@ -1,7 +1,8 @@
-// qvs.ini as the options read it: every setting from one reading of the file, the stored
-// credentials (an encoded AUTHDATA packet), and that credentials written are read back.
+// qvs.ini as the options read it: every setting from the file's text (what one reading of the
+// file gives), the stored credentials (an encoded AUTHDATA packet), and that credentials written
+// are read back.
 #include "auth_data.h"
-#include "fuzz_input.h"
+#include "ini_store.h"
 #include "qvs_options.h"
 
 #include <string>
@@ -13,11 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (const auto decoded = qvs::DecodeAuthData(bytes); decoded && qvs::EncodeAuthData(*decoded) != bytes)
         __builtin_trap();
 
-    static const qvs::fuzz::ScratchFile scratch("ini");
-    const std::string& path = scratch.Write(data, size);
-    const qvs::QVSOptions options(path);
-    (void)options.Read();
-    (void)options.HttpProxy();
+    qvs::IniStore store;
+    store.LoadFromText(bytes);
+    (void)qvs::QVSOptions::ReadFrom(store);
 
     // Credentials survive the packet they are stored in, unless they hold its own characters.
     const qvs::Credentials credentials{bytes.substr(0, size / 2), bytes.substr(size / 2)};

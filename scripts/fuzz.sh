@@ -33,8 +33,8 @@ work=$(realpath "$work")
 run=(nice -n "${QVS_FUZZ_NICE:-19}" "$(realpath "$build/fuzz/$target")" -max_total_time="$seconds"
   -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/" "$@"
   "$work" "$(realpath "fuzz/corpus/$target")")
-# Targets with a peer of their own (the FTP server) use loopback only: in a private network
-# namespace when one can be made.
+# Nothing a target does may reach a network (the HTTP reply target talks to a local socket of
+# its own): in a private network namespace when one can be made.
 if unshare -n true 2>/dev/null; then
   run=(unshare -n bash -c 'ip link set lo up && exec "$@"' bash "${run[@]}")
 fi

@@ -123,7 +123,11 @@ HttpProxyOptions QVSOptions::HttpProxy() const
 
 ProxyOptions QVSOptions::Read() const
 {
-    const IniStore store = Load();
+    return ReadFrom(Load());
+}
+
+ProxyOptions QVSOptions::ReadFrom(const IniStore& store)
+{
     ProxyOptions settings;
     const char* http = Section(ProxyKind::HTTP);
     settings.Http.Enabled = store.ReadBool(http, kEnabled, false);

@@ -39,6 +39,8 @@ public:
 
     // Every setting from one reading of the file.
     ProxyOptions Read() const;
+    // The same from the file's text already loaded (what Read does once it has the file).
+    static ProxyOptions ReadFrom(const IniStore& store);
     // Every setting in one write of the file, in the order the options dialog stores them;
     // credentials that cannot be stored are refused before anything is written.
     WriteResult Write(const ProxyOptions& settings);

@@ -25,8 +25,6 @@ namespace qvs {
 namespace {
 
 constexpr int kStopCheckMs = 50;         // how often a wait looks at the stop flag
-constexpr size_t kMaxLine = 8192;        // longest reply line read, without its line end
-constexpr int kMaxReplyLines = 1000;     // most lines of one reply
 constexpr size_t kMaxListing = 1 << 20;  // longest listing read
 constexpr int kAbortAnswerMs = 1000;     // how long ABOR may take before the data connection is cut
 constexpr int kQuitAnswerMs = 2000;
@@ -41,19 +39,6 @@ using Clock = std::chrono::steady_clock;
 int ElapsedMs(Clock::time_point since)
 {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "xyz" at the start of a reply line, or 0.
-int LineCode(const std::string& line)
-{
-    if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2]) || line[0] < '1'
-        || line[0] > '5')
-        return 0;
-    if (line.size() > 3 && line[3] != ' ' && line[3] != '-')
-        return 0;
-    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
 // Reports progress after every block of kFtpBlockSize bytes moved and after the last, shorter
@@ -139,7 +124,7 @@ void FtpClient::CloseFd(int& fd, bool reset)
 void FtpClient::Close()
 {
     CloseFd(m_control);
-    m_buffer.clear();
+    m_replies.Clear();
 }
 
 FtpClient::Wait FtpClient::WaitFor(int fd, short events, int timeoutMs, bool honourStop)
@@ -283,33 +268,20 @@ bool FtpClient::SendAll(int fd, std::string_view bytes, bool honourStop, const s
     return true;
 }
 
-bool FtpClient::ReadLine(std::string& line, bool honourStop, int timeoutMs)
+bool FtpClient::Receive(bool honourStop, int timeoutMs)
 {
-    for (;;) {
-        const size_t end = m_buffer.find('\n');
-        if (end != std::string::npos) {
-            line = m_buffer.substr(0, end);
-            m_buffer.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() > kMaxLine)
-                return Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, line.substr(0, 80)));
-            return true;
-        }
-        if (m_buffer.size() > kMaxLine + 1)  // room for the CR
-            return Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, m_buffer.substr(0, 80)));
-        const Wait wait = WaitFor(m_control, POLLIN, timeoutMs, honourStop);
-        if (wait == Wait::Stopped)
-            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
-        if (wait != Wait::Ready)
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(timeoutMs)));
-        char chunk[4096];
-        const ssize_t n = ::recv(m_control, chunk, sizeof chunk, 0);
-        if (n > 0)
-            m_buffer.append(chunk, static_cast<size_t>(n));
-        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
-    }
+    const Wait wait = WaitFor(m_control, POLLIN, timeoutMs, honourStop);
+    if (wait == Wait::Stopped)
+        return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+    if (wait != Wait::Ready)
+        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(timeoutMs)));
+    char chunk[4096];
+    const ssize_t n = ::recv(m_control, chunk, sizeof chunk, 0);
+    if (n > 0)
+        m_replies.Append(std::string_view(chunk, static_cast<size_t>(n)));
+    else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+    return true;
 }
 
 FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
@@ -320,31 +292,23 @@ FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
     }
     if (timeoutMs < 0)
         timeoutMs = m_readTimeoutMs;
-    std::string line;
-    if (!ReadLine(line, honourStop, timeoutMs))
-        return {};
-    const int code = LineCode(line);
-    if (code == 0) {
-        Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, line.substr(0, 80)));
-        return {};
-    }
-    FtpReply reply{code, line};
-    if (line.size() > 3 && line[3] == '-') {
-        // Continuation lines run up to the line that starts with the same code and a blank.
-        const std::string last = line.substr(0, 3);
-        for (int count = 1;; ++count) {
-            if (count >= kMaxReplyLines) {
-                Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, reply.Text.substr(0, 80)));
-                return {};
-            }
-            if (!ReadLine(line, honourStop, timeoutMs))
-                return {};
-            reply.Text += "\n" + line;
-            if (line.compare(0, 3, last) == 0 && (line.size() == 3 || line[3] == ' '))
-                break;
+    for (;;) {
+        FtpReply reply;
+        std::string bad;
+        switch (m_replies.Next(reply, bad)) {
+        case FtpReplyReader::Status::Complete:
+            return reply;
+        case FtpReplyReader::Status::Bad:
+            Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, bad));
+            return {};
+        case FtpReplyReader::Status::NeedMore:
+            break;
+        }
+        if (!Receive(honourStop, timeoutMs)) {
+            m_replies.Abandon();
+            return {};
         }
     }
-    return reply;
 }
 
 FtpReply FtpClient::Command(const std::string& line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp_reply_reader.h"
 #include "ftp_settings.h"
 #include "stop_token.h"
 
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace qvs {
-
-// One reply of the server: its code and its lines (a multi-line reply "xyz-" ... "xyz " whole).
-struct FtpReply {
-    int Code = 0;  // 0: none came
-    std::string Text;
-};
 
 // A host name's IPv4 address (network byte order), or the name service's words for why none.
 struct FtpLookup {
@@ -82,7 +77,8 @@ private:
     Wait WaitFor(int fd, short events, int timeoutMs, bool honourStop);
     // Sends the bytes whole; sent, when given, hears of every part the socket took.
     bool SendAll(int fd, std::string_view bytes, bool honourStop, const std::function<void(size_t)>& sent = {});
-    bool ReadLine(std::string& line, bool honourStop, int timeoutMs);
+    // Waits for more bytes of the control connection and hands them to the reply reader.
+    bool Receive(bool honourStop, int timeoutMs);
     FtpReply ReadReply(bool honourStop = true, int timeoutMs = -1);
     bool Expect(const FtpReply& reply, const std::string& line, std::initializer_list<int> codes);
 
@@ -101,7 +97,7 @@ private:
     StopToken m_stop;
     FtpResolver m_resolver = SystemLookup;
     int m_control = -1;
-    std::string m_buffer;  // control bytes read past the last line
+    FtpReplyReader m_replies;  // control bytes read past the last reply
     FtpFailure m_failure = FtpFailure::None;
     std::string m_error;
 };

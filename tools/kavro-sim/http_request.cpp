@@ -1,5 +1,7 @@
 #include "http_request.h"
 
+#include <algorithm>
+
 namespace qvs::sim {
 
 QByteArray HttpRequest::Header(const QByteArray& name) const
@@ -47,16 +49,19 @@ HttpRequestParser::State HttpRequestParser::Feed(const QByteArray& data)
         return m_state;
     m_buffer += data;
     if (!m_headDone) {
-        const int end = m_buffer.indexOf("\r\n\r\n");
-        const int endBare = m_buffer.indexOf("\n\n");
+        // Bytes that come a few at a time are searched once each, not again with every piece.
+        const int end = m_buffer.indexOf("\r\n\r\n", m_headScanFrom);
+        const int endBare = m_buffer.indexOf("\n\n", m_headScanFrom);
         int headEnd = -1, separator = 0;
         if (end >= 0 && (endBare < 0 || end <= endBare)) { headEnd = end; separator = 4; }
         else if (endBare >= 0) { headEnd = endBare; separator = 2; }
         // Up to three bytes of an end of head may have come without the rest: the head is too
         // large only when no end can start within the limit any more, however the bytes were
         // split.
-        if (headEnd < 0)
+        if (headEnd < 0) {
+            m_headScanFrom = std::max(0, int(m_buffer.size()) - 3);
             return m_buffer.size() > m_maxHeader + 3 ? Fail(431) : m_state;
+        }
         if (headEnd > m_maxHeader)
             return Fail(431);
         if (!ParseHead(m_buffer.left(headEnd)))

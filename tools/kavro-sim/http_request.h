@@ -42,6 +42,7 @@ private:
     HttpRequest m_request;
     State m_state = State::Incomplete;
     bool m_headDone = false;
+    int m_headScanFrom = 0;  // no end of head starts before this byte of the buffer
     int m_bodyStart = 0;
     qint64 m_contentLength = 0;
     int m_errorStatus = 0;
