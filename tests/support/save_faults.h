@@ -67,6 +67,20 @@ inline int RunOnSmallDisk(const std::string& folder, std::size_t bytes, const st
     });
 }
 
+// Runs `body` in a child that sees `folder` read-only (a read-only bind mount in a mount
+// namespace of its own); the child's exit code is `body`'s result, or kNoMountRights.
+inline int RunOnReadOnlyFolder(const std::string& folder, const std::function<int()>& body)
+{
+    return RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0) return kNoMountRights;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNoMountRights;
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return kNoMountRights;
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return kNoMountRights;
+        return body();
+    });
+}
+
 // Fills the file system holding `folder` with one file until no byte more fits.
 inline bool FillDisk(const std::string& folder)
 {
