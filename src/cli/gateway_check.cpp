@@ -75,4 +75,12 @@ std::optional<int> CheckGateway(IPacketExchange& exchange, const std::string& ho
     return std::nullopt;
 }
 
+int ReadGatewayConfig(IPacketExchange& exchange, const TDeviceData& device, transfer::ITransferObserver& observer,
+                      const std::atomic<bool>* stop, TKavroConfig& record, QTextStream& err)
+{
+    record = ClearedKavroConfig(static_cast<ConfigFlavour>(device.Flavour));
+    transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
+    return ReportTransfer(transfer.Get(record), err);
+}
+
 }  // namespace qvs::cli

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "config_transfer.h"
 #include "device_data.h"
+#include "kavro_config.h"
 #include "packet_exchange.h"
 
 #include <QString>
 #include <QTextStream>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -19,5 +22,11 @@ namespace qvs::cli {
 std::optional<int> CheckGateway(IPacketExchange& exchange, const std::string& host,
                                 const std::string& remoteHost, const std::string& password,
                                 TDeviceData& device, QTextStream& err);
+
+// The get sequence of a checked gateway into `record`, made a cleared record of the gateway's
+// flavour first. kExitOk, or the exit code with the transfer's messages on err; a record read
+// part way is to be dropped.
+int ReadGatewayConfig(IPacketExchange& exchange, const TDeviceData& device, transfer::ITransferObserver& observer,
+                      const std::atomic<bool>* stop, TKavroConfig& record, QTextStream& err);
 
 }  // namespace qvs::cli

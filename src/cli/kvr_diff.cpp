@@ -2,211 +2,161 @@
 
 #include "cli_exit_codes.h"
 #include "command_line.h"
+#include "config_comparison.h"
 #include "config_flavours.h"
 #include "config_texts.h"
-#include "kvr_record_format.h"
+#include "gateway_check.h"
+#include "latin1_text.h"
 #include "qprot_errors.h"
 #include "text_format.h"
+#include "transfer_progress.h"
+#include "transfer_report.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace qvs::cli {
 
 namespace {
 
-QJsonObject RecordObject(const TKavroConfig& config)
+// A kvr file's whole configuration; nothing, with the message on err, for a file that cannot be
+// read.
+std::unique_ptr<TKavroConfig> ReadRecord(const QString& file, char separator, QTextStream& err)
 {
-    const std::string json = std::visit([](const auto& record) { return RecordJson(record); }, config);
-    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-}
-
-std::string ValueText(const QJsonValue& value)
-{
-    if (value.isString()) return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1).toStdString();
-    if (value.isBool()) return value.toBool() ? "true" : "false";
-    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 9).toStdString();
-    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
-}
-
-// Leaf fields of an object as "Outer.Inner" paths.
-void Flatten(const QJsonObject& object, const QString& prefix, std::map<std::string, QJsonValue>& leaves,
-             const QStringList& skipped = {})
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (skipped.contains(it.key())) continue;
-        const QString path = prefix.isEmpty() ? it.key() : prefix + "." + it.key();
-        if (it.value().isObject()) Flatten(it.value().toObject(), path, leaves);
-        else leaves[path.toStdString()] = it.value();
+    const std::string path = file.toStdString();
+    const auto content = OpenConfigFile(path, separator);
+    if (!content) {
+        err << QString::fromStdString(FormatText(texts::kFileNotRecognized, path)) << "\n";
+        return nullptr;
+    }
+    try {
+        return std::make_unique<TKavroConfig>(GetAllConfigOf(*content));
+    } catch (const ConversionError& e) {
+        err << file << ": " << e.what() << "\n";
+        return nullptr;
     }
 }
 
-// The fields that differ between two objects, in the record's field order of `a`.
-void CompareObjects(const QJsonObject& a, const QJsonObject& b, const std::string& part, const std::string& tag,
-                    std::vector<TConfigDifference>& out, const QStringList& skipped = {})
+// The transfer's steps are not shown: the comparison is the output.
+class QuietObserver : public transfer::ITransferObserver {
+public:
+    void OnStatus(const std::string&) override {}
+    void OnProgress(int, int) override {}
+};
+
+// What the gateway at HOST holds, read with the connect checks and the get sequence of
+// `qvsctl get`; nothing, with the messages on err and the exit code, when it cannot be read.
+std::unique_ptr<TKavroConfig> ReadGateway(const QCommandLineParser& parser, int timeout, QString& described,
+                                          int& code, QTextStream& err)
 {
-    std::map<std::string, QJsonValue> left, right;
-    Flatten(a, {}, left, skipped);
-    Flatten(b, {}, right, skipped);
-    for (const auto& [path, value] : left) {
-        const auto other = right.find(path);
-        if (other == right.end()) out.push_back({part, tag, path, ValueText(value), {}});
-        else if (other->second != value) out.push_back({part, tag, path, ValueText(value), ValueText(other->second)});
+    const std::string host = parser.value("gateway").toStdString();
+    const std::string remote = parser.value("remote").toStdString();
+    auto exchange = MakeExchange(!remote.empty(), parser.value("options").toStdString(), timeout);
+    TDeviceData device;
+    if (const auto refused = CheckGateway(*exchange, host, remote, Latin1Bytes(parser.value("password")), device, err)) {
+        code = *refused;
+        return nullptr;
     }
-    for (const auto& [path, value] : right)
-        if (!left.count(path)) out.push_back({part, tag, path, {}, ValueText(value)});
+    auto record = std::make_unique<TKavroConfig>();
+    QuietObserver observer;
+    InterruptStop stop;
+    code = ReadGatewayConfig(*exchange, device, observer, stop.Flag(), *record, err);
+    if (code != kExitOk) return nullptr;
+    described = QString("gateway %1 (%2, %3)").arg(parser.value("gateway"), QString::fromStdString(device.MAC),
+                                                   QString::fromStdString(device.Name));
+    return record;
 }
 
-std::vector<std::string> RecipientsOf(const QJsonObject& record)
+void PrintComparison(const TConfigComparison& comparison, const QString& a, const QString& b, bool json,
+                     QTextStream& out)
 {
-    const QJsonObject email = record["Email"].toObject();
-    const QJsonArray all = email["Recipients"].toArray();
-    std::vector<std::string> addresses;
-    const int count = email["RecipientCount"].toInt();
-    for (int i = 0; i < count && i < all.size(); ++i) addresses.push_back(all[i].toString().toStdString());
-    return addresses;
-}
-
-void CompareRecipients(const QJsonObject& a, const QJsonObject& b, std::vector<TConfigDifference>& out)
-{
-    const std::vector<std::string> left = RecipientsOf(a), right = RecipientsOf(b);
-    if (left == right) return;
-    auto has = [](const std::vector<std::string>& list, const std::string& address) {
-        return std::find(list.begin(), list.end(), address) != list.end();
-    };
-    bool added = false;
-    for (const std::string& address : left)
-        if (!has(right, address)) out.push_back({"recipients", {}, {}, address, {}}), added = true;
-    for (const std::string& address : right)
-        if (!has(left, address)) out.push_back({"recipients", {}, {}, {}, address}), added = true;
-    if (!added) {  // the same addresses in another order
-        std::string l, r;
-        for (const auto& address : left) l += (l.empty() ? "" : ", ") + address;
-        for (const auto& address : right) r += (r.empty() ? "" : ", ") + address;
-        out.push_back({"recipients", {}, "Order", l, r});
+    const std::string summary = ComparisonSummary(comparison);
+    if (!json) {
+        out << "A: " << a << "\nB: " << b << "\n";
+        for (const TConfigDifference& d : comparison.Differences)
+            out << "  " << QString::fromStdString(DifferenceLine(d)) << "\n";
+        out << QString::fromStdString(summary) << "\n";
+        return;
     }
-}
-
-void CompareTags(const QJsonObject& a, const QJsonObject& b, std::vector<TConfigDifference>& out)
-{
-    const QJsonArray left = a["Tags"].toArray(), right = b["Tags"].toArray();
-    auto name = [](const QJsonValue& tag) { return tag.toObject()["Name"].toString().toStdString(); };
-    std::vector<std::optional<qsizetype>> match(static_cast<std::size_t>(left.size()));
-    std::vector<bool> taken(static_cast<std::size_t>(right.size()), false);
-    // By name first...
-    for (qsizetype i = 0; i < left.size(); ++i)
-        for (qsizetype j = 0; j < right.size(); ++j)
-            if (!taken[static_cast<std::size_t>(j)] && name(left[i]) == name(right[j])) {
-                match[static_cast<std::size_t>(i)] = j;
-                taken[static_cast<std::size_t>(j)] = true;
-                break;
-            }
-    // ...then the rest by position.
-    for (qsizetype i = 0; i < left.size(); ++i)
-        if (!match[static_cast<std::size_t>(i)] && i < right.size() && !taken[static_cast<std::size_t>(i)]) {
-            match[static_cast<std::size_t>(i)] = i;
-            taken[static_cast<std::size_t>(i)] = true;
-        }
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        const auto j = match[static_cast<std::size_t>(i)];
-        if (!j) {
-            out.push_back({"tags", name(left[i]), {}, ValueText(left[i]), {}});
-            continue;
-        }
-        if (*j != i) out.push_back({"tags", name(left[i]), "Position", std::to_string(i), std::to_string(*j)});
-        CompareObjects(left[i].toObject(), right[*j].toObject(), "tags", name(left[i]), out);
+    QJsonArray list;
+    for (const TConfigDifference& d : comparison.Differences) {
+        QJsonObject item{{"part", QString::fromStdString(d.Part)}};
+        if (!d.Tag.empty()) item["tag"] = QString::fromStdString(d.Tag);
+        if (!d.Field.empty()) item["field"] = QString::fromStdString(d.Field);
+        if (!d.A.empty()) item["a"] = QString::fromStdString(d.A);
+        if (!d.B.empty()) item["b"] = QString::fromStdString(d.B);
+        list.append(item);
     }
-    for (qsizetype j = 0; j < right.size(); ++j)
-        if (!taken[static_cast<std::size_t>(j)]) out.push_back({"tags", name(right[j]), {}, {}, ValueText(right[j])});
+    const QJsonObject tags{{"changed", comparison.TagsChanged},
+                           {"added", comparison.TagsAdded},
+                           {"removed", comparison.TagsRemoved}};
+    out << QJsonDocument(QJsonObject{{"a", a},
+                                     {"b", b},
+                                     {"equal", comparison.Equal()},
+                                     {"summary", QString::fromStdString(summary)},
+                                     {"tags", tags},
+                                     {"serialEqual", comparison.SerialEqual},
+                                     {"emailEqual", comparison.EmailEqual},
+                                     {"differences", list}})
+               .toJson();
 }
 
 }  // namespace
-
-std::vector<TConfigDifference> DiffConfigs(const TKavroConfig& a, const TKavroConfig& b)
-{
-    const QJsonObject left = RecordObject(a), right = RecordObject(b);
-    std::vector<TConfigDifference> differences;
-    CompareObjects(left, right, "settings", {}, differences, {"Tags", "TagCount"});
-    // Recipients by their addresses, not by slot.
-    std::erase_if(differences, [](const TConfigDifference& d) {
-        return d.Field.rfind("Email.Recipients", 0) == 0 || d.Field == "Email.RecipientCount";
-    });
-    CompareRecipients(left, right, differences);
-    CompareTags(left, right, differences);
-    return differences;
-}
-
-std::string DifferenceLine(const TConfigDifference& d)
-{
-    if (d.Part == "recipients" && d.Field.empty())
-        return d.B.empty() ? "recipient " + d.A + " only in A" : "recipient " + d.B + " only in B";
-    if (d.Part == "recipients") return "recipients in another order: " + d.A + " -> " + d.B;
-    if (d.Part == "tags" && d.Field.empty())
-        return "tag \"" + d.Tag + "\" only in " + (d.B.empty() ? "A" : "B");
-    const std::string where = d.Part == "tags" ? "tag \"" + d.Tag + "\" " : std::string();
-    return where + d.Field + ": " + (d.A.empty() ? "(none)" : d.A) + " -> " + (d.B.empty() ? "(none)" : d.B);
-}
 
 int RunKvrDiff(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Compares two kvr files by meaning: serial and e-mail settings, recipients, and tags\n"
-        "matched by name, then by position. Exit 0 when they are equal, 1 when they differ,\n"
-        "2 when a file cannot be read.");
+        "Compares two kvr files, or a kvr file with what a gateway holds (--gateway), by\n"
+        "meaning: serial and e-mail settings, recipients, and tags matched by name, then by\n"
+        "position. The gateway's configuration is read with the connect checks and the get\n"
+        "sequence of 'qvsctl get' and kept nowhere. Exit 0 when they are equal, 1 when they\n"
+        "differ, 2 when a file cannot be read (or the gateway refused the connection), 3 when\n"
+        "the gateway does not answer.");
     parser.addHelpOption();
-    parser.addOption({"json", "Print the differences as JSON."});
+    parser.addOption({"json", "Print the comparison as JSON."});
+    parser.addOption({"gateway", "Compare FILE.kvr with the configuration of the gateway at HOST.", "HOST"});
+    parser.addOption({"password", "--gateway: the administrator password.", "PW"});
+    parser.addOption({"remote", "--gateway: the remote host through which the gateway is reached.", "RHOST"});
+    AddExchangeOptions(parser);
     AddDecimalSeparatorOption(parser);
     parser.addPositionalArgument("A.kvr", "the first file");
-    parser.addPositionalArgument("B.kvr", "the second file");
+    parser.addPositionalArgument("B.kvr", "the second file (not with --gateway)");
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        err << "usage: qvsctl kvr diff A.kvr B.kvr [--json]\n";
+    const bool gateway = parser.isSet("gateway");
+    const std::optional<int> timeout = TimeoutOption(parser);
+    if (positional.size() != (gateway ? 1 : 2) || (gateway && !parser.isSet("password")) || !timeout) {
+        err << "usage: qvsctl kvr diff A.kvr B.kvr [--json]\n"
+               "       qvsctl kvr diff FILE.kvr --gateway HOST --password PW [--remote RHOST] [--json] "
+               "[--options FILE] [--timeout MS]\n";
         return kExitUsage;
     }
     const std::optional<char> decimal = DecimalSeparatorOption(parser, err);
     if (!decimal) return kExitUsage;
-    const char separator = *decimal;
-    std::vector<TKavroConfig> records;
-    for (const QString& file : positional) {
-        const std::string path = file.toStdString();
-        const auto content = OpenConfigFile(path, separator);
-        if (!content) {
-            err << QString::fromStdString(FormatText(texts::kFileNotRecognized, path)) << "\n";
-            return kExitUsage;
-        }
-        try {
-            records.push_back(GetAllConfigOf(*content));
-        } catch (const ConversionError& e) {
-            err << file << ": " << e.what() << "\n";
-            return kExitUsage;
-        }
-    }
-    const std::vector<TConfigDifference> differences = DiffConfigs(records[0], records[1]);
-    if (parser.isSet("json")) {
-        QJsonArray list;
-        for (const TConfigDifference& d : differences) {
-            QJsonObject item{{"part", QString::fromStdString(d.Part)}};
-            if (!d.Tag.empty()) item["tag"] = QString::fromStdString(d.Tag);
-            if (!d.Field.empty()) item["field"] = QString::fromStdString(d.Field);
-            if (!d.A.empty()) item["a"] = QString::fromStdString(d.A);
-            if (!d.B.empty()) item["b"] = QString::fromStdString(d.B);
-            list.append(item);
-        }
-        out << QJsonDocument(QJsonObject{{"equal", differences.empty()}, {"differences", list}}).toJson();
+
+    const std::unique_ptr<TKavroConfig> a = ReadRecord(positional[0], *decimal, err);
+    if (!a) return kExitUsage;
+    QString described;
+    std::unique_ptr<TKavroConfig> b;
+    if (gateway) {
+        int code = kExitOk;
+        b = ReadGateway(parser, *timeout, described, code, err);
+        // A refusal is no difference: 1 stays the answer "different".
+        if (!b) return code == kExitNoResponse ? kExitNoResponse : kExitUsage;
     } else {
-        out << "A: " << positional[0] << "\nB: " << positional[1] << "\n";
-        for (const TConfigDifference& d : differences) out << "  " << QString::fromStdString(DifferenceLine(d)) << "\n";
-        out << (differences.empty() ? QString("The configurations are equal.\n")
-                                    : QString("%1 differences.\n").arg(differences.size()));
+        described = positional[1];
+        b = ReadRecord(positional[1], *decimal, err);
+        if (!b) return kExitUsage;
     }
-    return differences.empty() ? kExitOk : kExitRefused;
+    const TConfigComparison comparison = CompareConfigs(*a, *b);
+    PrintComparison(comparison, positional[0], described, parser.isSet("json"), out);
+    return comparison.Equal() ? kExitOk : kExitRefused;
 }
 
 }  // namespace qvs::cli

@@ -25,6 +25,17 @@ std::unique_ptr<TConfigContent> OpenConfigFile(const std::string& path, char sep
     return content;
 }
 
+std::unique_ptr<TConfigContent> OpenConfigText(std::string_view text, const std::string& path, char separator)
+{
+    IniStore store;
+    store.LoadFromText(text);
+    const std::optional<ConfigFlavour> flavour = KvrFlavour(store);
+    if (!flavour) return nullptr;
+    auto content = MakeConfigContent(*flavour, separator);
+    content->Open(std::move(store), path);
+    return content;
+}
+
 TKavroConfig GetAllConfigOf(const TConfigContent& content, bool includeAuth)
 {
     return VisitContent(content, [&](const auto& typed) -> TKavroConfig {
@@ -45,6 +56,24 @@ bool SetAllConfigOf(TConfigContent& content, const TKavroConfig& config)
         typed.SetAllConfig(*record);
         return true;
     });
+}
+
+IniStore KvrStoreOf(const TConfigContent& content)
+{
+    IniStore store;
+    content.SetFileVersion(store);
+    content.SetFileFromCOM(store);
+    content.SetFileFromEMAIL(store);
+    content.SetFileFromTAGS(store);
+    return store;
+}
+
+std::string KvrTextOf(const TKavroConfig& config)
+{
+    const auto content = MakeConfigContent(FlavourOf(config));
+    content->New("configuration.kvr", {});
+    SetAllConfigOf(*content, config);
+    return KvrStoreOf(*content).Text();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A document content of any flavour, reached through its own class: opening a kvr file of any
 // flavour, the whole-configuration record, the tag editor of the flavour.
@@ -43,12 +44,23 @@ decltype(auto) VisitContent(const TConfigContent& content, Fn&& fn)
 std::unique_ptr<TConfigContent> OpenConfigFile(const std::string& path,
                                                char separator = SystemDecimalSeparator());
 
+// The same for a kvr file's text read elsewhere (a history entry), bound to `path`; nullptr for
+// a text that is no configuration file.
+std::unique_ptr<TConfigContent> OpenConfigText(std::string_view text, const std::string& path,
+                                               char separator = SystemDecimalSeparator());
+
 // The whole configuration (Modbus: `includeAuth` as in TModbusConfigContent::GetAllConfig).
 // Throws the conversion errors of GetAllConfig.
 TKavroConfig GetAllConfigOf(const TConfigContent& content, bool includeAuth = true);
 // Fills the content from a record of its flavour; false, with nothing changed, for a record of
 // another flavour.
 bool SetAllConfigOf(TConfigContent& content, const TKavroConfig& config);
+
+// The sections a save of the content writes (file version, serial, e-mail, tags) in an empty
+// store: the kvr file of the content without its earlier file's other lines.
+IniStore KvrStoreOf(const TConfigContent& content);
+// The kvr file text of a whole configuration, as `qvsctl get` writes it.
+std::string KvrTextOf(const TKavroConfig& config);
 
 // What the tag editor of the content's flavour would refuse in the tag of `row`, opened in edit
 // mode and accepted unchanged; none when it would take it. Throws the row's conversion error when

@@ -117,4 +117,11 @@ inline constexpr const char* kNotValidIPAddress = "Not valid IP Address.";
 inline constexpr const char* kNotValidGatewayAddress = "Not valid Gateway Address.";
 inline constexpr const char* kNotValidDnsAddress = "Not valid DNS Server Address.";
 
+// Comparing two configurations.
+inline constexpr const char* kConfigurationsEqual = "The configurations are equal.";
+inline constexpr const char* kComparisonSummary = "%d tags changed, %d added, %d removed; serial port %s; e-mail %s";
+inline constexpr const char* kComparisonSummaryOneTag = "%d tag changed, %d added, %d removed; serial port %s; e-mail %s";
+inline constexpr const char* kPartEqual = "equal";
+inline constexpr const char* kPartDiffers = "differs";
+
 }  // namespace qvs::texts

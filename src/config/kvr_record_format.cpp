@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace qvs::cli {
+namespace qvs {
 
 namespace {
 
@@ -162,6 +162,42 @@ private:
     std::string m_text;
     int m_depth = -1;  // the record itself is written without indentation
     std::vector<int> m_index;
+};
+
+// The leaf fields' paths in the order they are written: "ComType", "Email.Server",
+// "Email.Recipients.0", "Tags.3.WriteMin.AsFloat".
+class PathWriter : public Writer {
+public:
+    const std::vector<std::string>& Paths() const { return m_paths; }
+
+    void Begin(const char* name) override { m_names.push_back(Name(name)); m_index.push_back(-1); }
+    void End() override { m_names.pop_back(); m_index.pop_back(); }
+    void BeginArray(const char* name) override { m_names.push_back(Name(name)); m_index.push_back(0); }
+    void EndArray() override { m_names.pop_back(); m_index.pop_back(); }
+    void Field(const char* name, const std::string&) override { Leaf(name); }
+    void Number(const char* name, long long, const std::string&) override { Leaf(name); }
+    void Real(const char* name, float) override { Leaf(name); }
+    void Boolean(const char* name, bool) override { Leaf(name); }
+
+private:
+    // A named member, or the next element of the array being written.
+    std::string Name(const char* name)
+    {
+        if (name) return name;
+        if (m_index.empty() || m_index.back() < 0) return {};
+        return std::to_string(m_index.back()++);
+    }
+    void Leaf(const char* name)
+    {
+        std::string path;
+        for (const std::string& part : m_names)
+            if (!part.empty()) path += part + ".";
+        m_paths.push_back(path + Name(name));
+    }
+
+    std::vector<std::string> m_names;
+    std::vector<int> m_index;  // the next element of an array, -1 inside an object
+    std::vector<std::string> m_paths;
 };
 
 void Describe(Writer& w, const char* name, const TTagValue& value)
@@ -326,6 +362,14 @@ std::string Text(const Config& config)
     return w.Text();
 }
 
+template <typename Config>
+std::vector<std::string> Paths(const Config& config)
+{
+    PathWriter w;
+    Describe(w, config);
+    return w.Paths();
+}
+
 }  // namespace
 
 std::string RecordJson(const TModbusKavroConfig& c) { return Json(c); }
@@ -335,4 +379,8 @@ std::string RecordText(const TModbusKavroConfig& c) { return Text(c); }
 std::string RecordText(const THostlinkKavroConfig& c) { return Text(c); }
 std::string RecordText(const TDF1KavroConfig& c) { return Text(c); }
 
-}  // namespace qvs::cli
+std::vector<std::string> RecordFieldPaths(const TModbusKavroConfig& c) { return Paths(c); }
+std::vector<std::string> RecordFieldPaths(const THostlinkKavroConfig& c) { return Paths(c); }
+std::vector<std::string> RecordFieldPaths(const TDF1KavroConfig& c) { return Paths(c); }
+
+}  // namespace qvs

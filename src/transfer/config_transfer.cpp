@@ -242,4 +242,14 @@ TransferResult TConfigTransfer::GetSequence(Config& config)
     return run.Complete();
 }
 
+TransferResult TConfigTransfer::Send(const TKavroConfig& config)
+{
+    return std::visit([&](const auto& record) { return Send(record); }, config);
+}
+
+TransferResult TConfigTransfer::Get(TKavroConfig& config)
+{
+    return std::visit([&](auto& record) { return Get(record); }, config);
+}
+
 }  // namespace qvs::transfer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway_models.h"
+#include "kavro_config.h"
 #include "packet_exchange.h"
 #include "tag_records.h"
 
@@ -62,6 +63,10 @@ public:
     TransferResult Get(TModbusKavroConfig& config);
     TransferResult Get(THostlinkKavroConfig& config);
     TransferResult Get(TDF1KavroConfig& config);
+
+    // The same for a record of any flavour (Get: of the record's own flavour).
+    TransferResult Send(const TKavroConfig& config);
+    TransferResult Get(TKavroConfig& config);
 
 private:
     template <class Config>
