@@ -6,6 +6,7 @@
 #include "kvr_file.h"
 #include "make_config_content.h"
 #include "modbus_tag_editor_rules.h"
+#include "qprot_errors.h"
 
 #include <filesystem>
 #include <type_traits>
@@ -74,6 +75,18 @@ std::string KvrTextOf(const TKavroConfig& config)
     content->New("configuration.kvr", {});
     SetAllConfigOf(*content, config);
     return KvrStoreOf(*content).Text();
+}
+
+TKavroConfig RecordAsDocument(const TKavroConfig& record)
+{
+    const auto content = MakeConfigContent(FlavourOf(record));
+    content->New("configuration.kvr", {});
+    SetAllConfigOf(*content, record);
+    try {
+        return GetAllConfigOf(*content);
+    } catch (const ConversionError&) {
+        return record;
+    }
 }
 
 namespace {

@@ -62,6 +62,12 @@ IniStore KvrStoreOf(const TConfigContent& content);
 // The kvr file text of a whole configuration, as `qvsctl get` writes it.
 std::string KvrTextOf(const TKavroConfig& config);
 
+// The record as a document of its flavour holds it once filled with it (recipients without gaps,
+// the fields of input and internal tags as the document keeps them): what a get fills a document
+// with, read back. A record of a gateway compared with a document's goes through this first, so
+// only what a send would change shows. A record whose values do not convert comes back as it is.
+TKavroConfig RecordAsDocument(const TKavroConfig& record);
+
 // What the tag editor of the content's flavour would refuse in the tag of `row`, opened in edit
 // mode and accepted unchanged; none when it would take it. Throws the row's conversion error when
 // the row does not parse, and nothing for a row outside the list.
