@@ -80,14 +80,6 @@ protected:
         Prompts.ExpectMessage(PromptKind::Warning, texts::modbus_document::kSendQuestion, answer);
     }
 
-    void Trigger(const char* action)
-    {
-        Update();
-        ASSERT_TRUE(Enabled(action)) << action;
-        Window->Action(action)->trigger();
-        Update();
-    }
-
     static QList<QByteArray> StartingWith(const QList<QByteArray>& requests, const QByteArray& command)
     {
         QList<QByteArray> found;

@@ -87,14 +87,6 @@ protected:
         });
     }
 
-    void Trigger(const char* action)
-    {
-        Update();
-        ASSERT_TRUE(Enabled(action)) << action;
-        Window->Action(action)->trigger();
-        Update();
-    }
-
     // Get From Kavro: the new document it fills.
     TMDIModbusConfig* GetDocument()
     {
@@ -285,6 +277,7 @@ TEST_F(HistoryWindowTest, HistoryWindowComparesAndOpensEntries)
         EXPECT_EQ(list->topLevelItem(1)->text(1), "get");
         EXPECT_TRUE(dialog.findChild<QPushButton*>("btnCompareKavro")->isEnabled());
         EXPECT_FALSE(dialog.findChild<QCheckBox*>("chkKeepBeforeSend")->isChecked());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));  // framed by the window manager first
         SavePicture(dialog, "history_window");
         EXPECT_EQ(CutCaptions(dialog), "");
         // Sorted by a column: the tag count as a number, fewest first (the sample's five), then by action.

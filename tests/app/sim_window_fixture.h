@@ -101,6 +101,15 @@ protected:
         ASSERT_TRUE(Connect());
     }
 
+    // Triggers an action that must be enabled, with the frame's updates before and after.
+    void Trigger(const char* action)
+    {
+        Update();
+        ASSERT_TRUE(Enabled(action)) << action;
+        Window->Action(action)->trigger();
+        Update();
+    }
+
     int AdminRequests(const QString& command)
     {
         const auto journal = qvs::test::HttpGet("127.0.0.1", s_sim->ControlPort(), "/journal");
