@@ -27,6 +27,12 @@ inline constexpr const char* kFieldTooLong = "--%s takes at most %s characters, 
 inline constexpr const char* kNotADateTime = "Not a date and time of the form YYYY-MM-DD hh:mm:ss: %s";
 inline constexpr const char* kNotValidAsIs = "warning: the configuration read does not pass validation: %s";
 
+// qvsctl history and kvr diff --gateway.
+inline constexpr const char* kNoHistoryEntry = "The history of %s has no entry \"%s\" ('qvsctl history %s' lists them).";
+inline constexpr const char* kRestoring = "Restoring %s (%s, %s, %d tags) to %s.";
+inline constexpr const char* kHistoryOf = "History of %s in %s";
+inline constexpr const char* kNoHistoryEntries = "No entries.";
+inline constexpr const char* kGatewayDescribed = "gateway %s (%s, %s)";
 
 // qvsctl site.
 inline constexpr const char* kSiteNoSuchFile = "There is no file \"%s\" in %s.";

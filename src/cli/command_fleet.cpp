@@ -7,11 +7,15 @@
 #include "command_site.h"
 #include "ftp_site_transfer.h"
 #include "latin1_text.h"
+#include "qprot_errors.h"
 #include "qvs_options.h"
 #include "config_flavours.h"
+#include "config_comparison.h"
 #include "config_texts.h"
 #include "device_list_model.h"
+#include "command_send.h"
 #include "gateway_check.h"
+#include "history_options.h"
 #include "kavro_site.h"
 #include "locator_options.h"
 #include "send_preparation.h"
@@ -25,6 +29,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <atomic>
 #include <functional>
@@ -71,12 +78,39 @@ private:
     std::map<std::string, std::shared_ptr<const TConfigContent>> m_files;
 };
 
+// The history of a run: the one warning of a history that cannot be written, shown after the
+// summary rather than in one gateway's row.
+class FleetHistory {
+public:
+    explicit FleetHistory(history::THistoryStore* store) : m_keeper(store) {}
+    void Keep(const history::THistoryEvent& event)
+    {
+        QString warning;
+        QTextStream stream(&warning);
+        KeepInHistory(m_keeper, event, stream);
+        stream.flush();
+        std::lock_guard lock(m_mutex);
+        m_warning += warning;
+    }
+    QString Warning()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_warning;
+    }
+
+private:
+    history::THistoryKeeper m_keeper;
+    std::mutex m_mutex;
+    QString m_warning;
+};
+
 // What every gateway of a run shares.
 struct TFleetSettings {
     std::string OptionsFile;
     bool Sites = false;  // backup: the web-site packages too
     const std::atomic<bool>* Stop = nullptr;
-    ConfigFiles* Files = nullptr;  // send: the kvr files
+    ConfigFiles* Files = nullptr;  // send and check: the kvr files
+    FleetHistory* History = nullptr;
 };
 
 class SilentSiteObserver : public ISiteTransferObserver {
@@ -111,6 +145,9 @@ struct TGatewayOutcome {
     bool Ok = false;
     std::string Detail;  // the messages, one line; for a backup the file written
     double Seconds = 0;
+    // check: the gateway's MAC, and its comparison with the planned file (when it was read).
+    std::string Mac;
+    std::optional<TConfigComparison> Comparison;
 };
 
 // A transfer observer that keeps the step under way, so a failure can name it.
@@ -220,19 +257,19 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
     TDeviceData device;
     if (const auto refused = CheckGateway(exchange, row.Address, row.Remote, row.Password, device, err))
         return done(*refused);
-    if (device.Flavour != static_cast<int>(content->Flavour())) {
-        err << CliLine(texts::kFlavourMismatch);
-        return done(kExitRefused);
-    }
-    const TSendPreparation preparation = PrepareSend(*content, device.Version);
-    if (!preparation.Ready()) {
-        err << CliLine(preparation.Refused ? preparation.Refused->Message : *preparation.ConversionError);
+    QString notices;  // the unsupported-feature notice does not stop a fleet
+    QTextStream noticeStream(&notices);
+    const std::optional<TSendPreparation> preparation = PrepareForGateway(*content, device, noticeStream);
+    noticeStream.flush();
+    if (!preparation) {
+        err << notices;
         return done(kExitRefused);
     }
     StepObserver observer;
     transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
-    const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
+    const auto result = transfer.Send(*preparation->Config);
     if (const int code = ReportTransfer(result, err); code != kExitOk) return done(code);
+    settings.History->Keep(transfer::HistoryEventOf(device, row.Address, row.Remote, history::kFleetSend, *preparation->Config));
     if (site) {
         const std::string package = site->Bytes();
         if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(package); }))
@@ -261,17 +298,18 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
     TDeviceData device;
     if (const auto refused = CheckGateway(exchange, row.Address, row.Remote, row.Password, device, err))
         return done(*refused);
-    auto record = std::make_unique<TKavroConfig>(ClearedKavroConfig(static_cast<ConfigFlavour>(device.Flavour)));
+    auto record = std::make_unique<TKavroConfig>();
     StepObserver observer;
-    transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, observer, stop);
-    const auto result = std::visit([&](auto& typed) { return transfer.Get(typed); }, *record);
-    if (!result.Completed()) return done(ReportTransfer(result, err));
+    if (const int read = ReadGatewayConfig(exchange, device, observer, stop, *record, err); read != kExitOk)
+        return done(read);
     // One file per gateway, named by its MAC ("00-60-35-0A-00-01.kvr").
     const QString name = QString::fromStdString(device.MAC).replace(':', '-') + ".kvr";
     written = folder.absoluteFilePath(name);
     QString notes;
     QTextStream noteStream(&notes);
     const int code = WriteGotConfig(*record, written, noteStream);
+    // The backup file first; the history keeps what came from the gateway either way.
+    settings.History->Keep(transfer::HistoryEventOf(device, row.Address, row.Remote, history::kFleetBackup, *record));
     noteStream.flush();
     if (code != kExitOk) {
         err << notes;
@@ -290,6 +328,46 @@ TGatewayOutcome BackUp(GatewayExchange& exchange, const TPlanRow& row, const QDi
         written += ", " + sitePath;
     }
     return done(code);
+}
+
+// The connect checks and the get of one gateway, compared with the row's kvr file; nothing is
+// kept in the history.
+TGatewayOutcome Check(GatewayExchange& exchange, const TPlanRow& row, const TFleetSettings& settings)
+{
+    QString messages;
+    QTextStream err(&messages);
+    TGatewayOutcome outcome;
+    const auto failed = [&](int) {
+        err.flush();
+        outcome.Detail = OneLine(messages);
+        return outcome;
+    };
+    const std::shared_ptr<const TConfigContent> content = settings.Files->Open(row.Kvr.toStdString());
+    if (!content) {
+        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, row.Kvr.toStdString()));
+        return failed(kExitUsage);
+    }
+    std::unique_ptr<TKavroConfig> planned;
+    try {
+        planned = std::make_unique<TKavroConfig>(GetAllConfigOf(*content));
+    } catch (const ConversionError& e) {
+        err << row.Kvr << ": " << e.what() << "\n";
+        return failed(kExitUsage);
+    }
+    TDeviceData device;
+    if (const auto refused = CheckGateway(exchange, row.Address, row.Remote, row.Password, device, err))
+        return failed(*refused);
+    outcome.Mac = device.MAC;
+    auto held = std::make_unique<TKavroConfig>();
+    StepObserver observer;
+    if (const int read = ReadGatewayConfig(exchange, device, observer, settings.Stop, *held, err); read != kExitOk)
+        return failed(read);
+    outcome.Comparison = CompareConfigs(*planned, *held);
+    outcome.Ok = outcome.Comparison->Equal();
+    outcome.Detail = outcome.Ok ? std::string("equal")
+                                : std::to_string(outcome.Comparison->Differences.size()) + " differences: " +
+                                      ComparisonSummary(*outcome.Comparison);
+    return outcome;
 }
 
 // Runs the jobs on up to `parallel` threads; each gateway has its own exchange, made when its
@@ -323,7 +401,7 @@ std::vector<TGatewayOutcome> RunAll(const std::vector<TPlanRow>& rows, int paral
 
 // The summary table; the exit code (0 only when every gateway succeeded).
 int Summary(const std::vector<TPlanRow>& rows, const std::vector<TGatewayOutcome>& outcomes, double seconds,
-            QTextStream& out)
+            QTextStream& out, bool check = false)
 {
     int width = 7;
     for (const TPlanRow& row : rows) width = std::max(width, static_cast<int>(row.Address.size()));
@@ -334,11 +412,37 @@ int Summary(const std::vector<TPlanRow>& rows, const std::vector<TGatewayOutcome
         succeeded += o.Ok ? 1 : 0;
         out << QString::fromStdString(rows[i].Address).leftJustified(width + 2)
             << QString("%1 s").arg(o.Seconds, 0, 'f', 1).rightJustified(8) << "  "
-            << (o.Ok ? "ok: " : "FAILED: ") << QString::fromStdString(o.Detail) << "\n";
+            << (o.Ok ? "ok: " : (check && o.Comparison ? "DIFFERENT: " : "FAILED: ")) << QString::fromStdString(o.Detail)
+            << "\n";
     }
-    out << succeeded << " of " << rows.size() << " gateways succeeded in " << QString::number(seconds, 'f', 1)
-        << " s.\n";
+    out << succeeded << " of " << rows.size() << (check ? " gateways equal" : " gateways succeeded") << " in "
+        << QString::number(seconds, 'f', 1) << " s.\n";
     return succeeded == static_cast<int>(rows.size()) ? kExitOk : kExitRefused;
+}
+
+// fleet check --json: one object per gateway; the exit code as the table's.
+int JsonReport(const std::vector<TPlanRow>& rows, const std::vector<TGatewayOutcome>& outcomes, QTextStream& out)
+{
+    QJsonArray gateways;
+    bool allEqual = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TGatewayOutcome& o = outcomes[i];
+        allEqual = allEqual && o.Ok;
+        QJsonObject item{{"address", QString::fromStdString(rows[i].Address)}, {"kvr", rows[i].Kvr},
+                         {"seconds", o.Seconds}};
+        if (!o.Mac.empty()) item["mac"] = QString::fromStdString(o.Mac);
+        if (o.Comparison) {
+            item["result"] = o.Ok ? "equal" : "different";
+            item["differences"] = static_cast<int>(o.Comparison->Differences.size());
+            item["summary"] = QString::fromStdString(ComparisonSummary(*o.Comparison));
+        } else {
+            item["result"] = "failed";
+            item["error"] = QString::fromStdString(o.Detail);
+        }
+        gateways.append(item);
+    }
+    out << QJsonDocument(QJsonObject{{"equal", allEqual}, {"gateways", gateways}}).toJson();
+    return allEqual ? kExitOk : kExitRefused;
 }
 
 // The gateways a search finds, all with the one password.
@@ -373,18 +477,24 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         "  backup --out DIR PLAN.csv | --discover --password PW\n"
         "                     gets every gateway's configuration into DIR/<MAC>.kvr\n"
         "                     (with --site its web-site package into DIR/<MAC>.kwp)\n"
+        "  check PLAN.csv     reads every gateway's configuration and compares it with the\n"
+        "                     row's kvr file: equal, N differences, or failed and why; exit 0\n"
+        "                     only when every gateway is equal (--json: a report as JSON)\n"
         "PLAN.csv has the header address,remote,password,kvr,kwp (remote and kwp may be empty;\n"
         "relative paths are relative to the plan's folder; a kwp is sent by FTP after the\n"
-        "configuration). An optional \"ftpport\" column gives a gateway's FTP port (labs, tests).");
+        "configuration). An optional \"ftpport\" column gives a gateway's FTP port (labs, tests).\n"
+        "What send and backup transfer is kept in the history of each gateway.");
     parser.addHelpOption();
-    parser.addPositionalArgument("send|backup", "what to do");
+    parser.addPositionalArgument("send|backup|check", "what to do");
     parser.addOption({"parallel", "Gateways served at the same time (default 4).", "N"});
     parser.addOption({"out", "backup: the folder for the files.", "DIR"});
     parser.addOption({"discover", "backup: the gateways a search of the local networks finds."});
     parser.addOption({"password", "backup --discover: the administrator password of the gateways.", "PW"});
     parser.addOption({"site", "backup: each gateway's web-site package too, as DIR/<MAC>.kwp."});
+    parser.addOption({"json", "check: print the report as JSON."});
     AddExchangeOptions(parser);
     AddLocatorOptions(parser, 500);
+    AddHistoryOptions(parser);
     if (const auto exit = ParseArguments(parser, arguments, out, err)) return *exit;
     const QStringList positional = parser.positionalArguments();
     const std::optional<int> timeout = TimeoutOption(parser);
@@ -392,23 +502,27 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const int parallel = parser.isSet("parallel") ? parser.value("parallel").toInt(&parallelOk) : kDefaultParallel;
     const bool send = !positional.isEmpty() && positional[0] == "send";
     const bool backup = !positional.isEmpty() && positional[0] == "backup";
+    const bool check = !positional.isEmpty() && positional[0] == "check";
     const bool discover = parser.isSet("discover");
     const bool planGiven = positional.size() == 2;
-    const bool usable = timeout && parallelOk && parallel >= 1 &&
-                        ((send && planGiven && !discover) ||
+    const bool usable = timeout && parallelOk && parallel >= 1 && (check || !parser.isSet("json")) &&
+                        (((send || check) && planGiven && !discover) ||
                          (backup && parser.isSet("out") && (planGiven != discover) &&
                           (!discover || parser.isSet("password"))));
     if (!usable) {
         err << "usage: qvsctl fleet send PLAN.csv [--parallel N]\n"
-               "       qvsctl fleet backup --out DIR [--parallel N] (PLAN.csv | --discover --password PW)\n";
+               "       qvsctl fleet backup --out DIR [--parallel N] (PLAN.csv | --discover --password PW)\n"
+               "       qvsctl fleet check PLAN.csv [--parallel N] [--json]\n";
         return kExitUsage;
     }
+    auto store = HistoryStoreOption(parser, err);
+    if (!store) return kExitUsage;
 
     std::vector<TPlanRow> rows;
     if (discover) {
         rows = Discovered(parser, err);
     } else {
-        auto plan = ReadPlan(positional[1], send, err);
+        auto plan = ReadPlan(positional[1], send || check, err);
         if (!plan) return kExitUsage;
         rows = std::move(*plan);
     }
@@ -420,7 +534,8 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     InterruptStop stop;
     const std::string optionsFile = parser.value("options").toStdString();
     ConfigFiles files;
-    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag(), &files};
+    FleetHistory history(store->get());
+    const TFleetSettings settings{optionsFile, parser.isSet("site"), stop.Flag(), &files, &history};
     QElapsedTimer timer;
     timer.start();
     std::vector<TGatewayOutcome> outcomes;
@@ -428,6 +543,12 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
             return SendTo(exchange, row, settings);
         });
+    } else if (check) {
+        outcomes = RunAll(rows, parallel, optionsFile, *timeout, [&](GatewayExchange& exchange, const TPlanRow& row) {
+            return Check(exchange, row, settings);
+        });
+        if (parser.isSet("json")) return JsonReport(rows, outcomes, out);
+        return Summary(rows, outcomes, static_cast<double>(timer.elapsed()) / 1000.0, out, true);
     } else {
         const QDir folder(parser.value("out"));
         if (!QDir().mkpath(folder.absolutePath())) {
@@ -438,7 +559,9 @@ int RunFleetCommand(const QStringList& arguments, QTextStream& out, QTextStream&
             return BackUp(exchange, row, folder, settings);
         });
     }
-    return Summary(rows, outcomes, static_cast<double>(timer.elapsed()) / 1000.0, out);
+    const int code = Summary(rows, outcomes, static_cast<double>(timer.elapsed()) / 1000.0, out);
+    err << history.Warning();
+    return code;
 }
 
 }  // namespace qvs::cli

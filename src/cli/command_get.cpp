@@ -6,6 +6,7 @@
 #include "command_send.h"
 #include "config_flavours.h"
 #include "gateway_check.h"
+#include "history_options.h"
 #include "latin1_text.h"
 #include "make_config_content.h"
 #include "text_format.h"
@@ -30,12 +31,7 @@ int WriteGotConfig(const TKavroConfig& record, const QString& path, QTextStream&
     SetAllConfigOf(*content, record);
     if (const auto failure = content->Validate())
         err << CliLine(FormatText(texts::kNotValidAsIs, failure->Message));
-    IniStore store;
-    content->SetFileVersion(store);
-    content->SetFileFromCOM(store);
-    content->SetFileFromEMAIL(store);
-    content->SetFileFromTAGS(store);
-    const auto saved = store.Save(path.toStdString());
+    const auto saved = KvrStoreOf(*content).Save(path.toStdString());
     if (!saved) {
         err << CliLine(saved.Error);
         return kExitRefused;
@@ -56,15 +52,18 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     parser.addOption({{"o", "output"}, "The kvr file to write.", "FILE"});
     parser.addOption({"force", "Replace FILE when it exists."});
     AddExchangeOptions(parser);
+    AddHistoryOptions(parser);
     if (const auto exit = ParseArguments(parser, arguments, out, err))
         return *exit;
     const std::optional<int> timeout = TimeoutOption(parser);
     if (!parser.positionalArguments().isEmpty() || !parser.isSet("from") || !parser.isSet("password") ||
         !parser.isSet("output") || !timeout) {
         err << "usage: qvsctl get --from HOST [--remote RHOST] --password PW -o FILE [--force] [--options FILE] "
-               "[--timeout MS]\n";
+               "[--timeout MS] [--history DIR | --no-history]\n";
         return kExitUsage;
     }
+    auto store = HistoryStoreOption(parser, err);
+    if (!store) return kExitUsage;
     const std::string host = parser.value("from").toStdString();
     const std::string remote = parser.value("remote").toStdString();
     const std::string password = Latin1Bytes(parser.value("password"));
@@ -79,17 +78,18 @@ int RunGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
         return *refused;
 
-    const auto flavour = static_cast<ConfigFlavour>(device.Flavour);
-    auto record = std::make_unique<TKavroConfig>(ClearedKavroConfig(flavour));
+    auto record = std::make_unique<TKavroConfig>();
     TransferProgress progress(out, WritesToTerminal(out));
     InterruptStop stop;
-    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
-    const auto result = std::visit([&](auto& typed) { return transfer.Get(typed); }, *record);
+    const int read = ReadGatewayConfig(*exchange, device, progress, stop.Flag(), *record, err);
     progress.Finish();
-    if (!result.Completed())
-        return ReportTransfer(result, err);  // nothing is written from a partial get
+    if (read != kExitOk) return read;  // nothing is written or kept from a partial get
 
-    if (const int written = WriteGotConfig(*record, path, err); written != kExitOk) return written;
+    history::THistoryKeeper keeper(store->get());
+    // The file asked for first; the history keeps what came from the gateway either way.
+    const int written = WriteGotConfig(*record, path, err);
+    KeepInHistory(keeper, transfer::HistoryEventOf(device, host, remote, history::kGet, *record), err);
+    if (written != kExitOk) return written;
     const int tagCount = std::visit([](const auto& typed) { return typed.TagCount; }, *record);
     out << CliLine(FormatText(texts::kWritten, {path.toStdString(), std::to_string(tagCount)}));
     return kExitOk;

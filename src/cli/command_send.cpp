@@ -6,10 +6,10 @@
 #include "config_texts.h"
 #include "config_flavours.h"
 #include "gateway_check.h"
+#include "history_options.h"
 #include "kvr_file.h"
 #include "latin1_text.h"
 #include "qvs_options.h"
-#include "send_preparation.h"
 #include "text_format.h"
 #include "transfer_progress.h"
 #include "transfer_report.h"
@@ -20,14 +20,13 @@
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <variant>
 #include <unistd.h>
 
 namespace qvs::cli {
-namespace {
 
-bool Confirm(QTextStream& out, QTextStream& err, bool yes, int& exitCode)
+bool ConfirmOverwrite(QTextStream& out, QTextStream& err, bool yes, int& exitCode)
 {
     if (yes)
         return true;
@@ -40,19 +39,70 @@ bool Confirm(QTextStream& out, QTextStream& err, bool yes, int& exitCode)
     out.flush();
     std::string answer;
     std::getline(std::cin, answer);
-    if (answer == "y" || answer == "Y" || answer == "yes") 
+    if (answer == "y" || answer == "Y" || answer == "yes")
         return true;
     err << CliLine(texts::kNotConfirmed);
     exitCode = kExitRefused;
     return false;
 }
 
-}  // namespace
-
 bool WritesToTerminal(QTextStream& stream)
 {
     auto* file = qobject_cast<QFile*>(stream.device());
     return file && file->handle() >= 0 && isatty(file->handle());
+}
+
+std::optional<TSendPreparation> PrepareForGateway(const TConfigContent& content, const TDeviceData& device,
+                                                  QTextStream& err)
+{
+    if (device.Flavour != static_cast<int>(content.Flavour())) {
+        err << CliLine(texts::kFlavourMismatch);
+        return std::nullopt;
+    }
+    TSendPreparation preparation = PrepareSend(content, device.Version);
+    if (!preparation.Ready()) {
+        err << CliLine(preparation.Refused ? preparation.Refused->Message : *preparation.ConversionError);
+        return std::nullopt;
+    }
+    if (!preparation.UnsupportedFeature.empty())
+        err << CliLine(std::string(texts::kNoFeature) + "\n" + preparation.UnsupportedFeature);
+    return preparation;
+}
+
+int SendToCheckedGateway(IPacketExchange& exchange, const TDeviceData& device, const TConfigContent& content,
+                         const TSendOptions& options, history::THistoryKeeper& keeper, QTextStream& out,
+                         QTextStream& err)
+{
+    const std::optional<TSendPreparation> preparation = PrepareForGateway(content, device, err);
+    if (!preparation)
+        return kExitRefused;
+
+    int exitCode = kExitOk;
+    if (!ConfirmOverwrite(out, err, options.Yes, exitCode))
+        return exitCode;
+
+    TransferProgress progress(out, WritesToTerminal(out));
+    InterruptStop stop;
+    if (options.Backup) {
+        // The safety net: what the gateway holds is kept before it is replaced; without it
+        // nothing is sent.
+        auto before = std::make_unique<TKavroConfig>();
+        const int read = ReadGatewayConfig(exchange, device, progress, stop.Flag(), *before, err);
+        if (read != kExitOk) {
+            progress.Finish();
+            err << CliLine(texts::kNotConfirmed);
+            return read;
+        }
+        KeepInHistory(keeper, transfer::HistoryEventOf(device, options.Host, options.Remote, history::kBeforeSend, *before), err);
+    }
+    transfer::TConfigTransfer transfer(exchange, device.IP, device.RemoteHost, progress, stop.Flag());
+    const auto result = transfer.Send(*preparation->Config);
+    progress.Finish();
+    const int code = ReportTransfer(result, err);
+    if (code == kExitOk)
+        KeepInHistory(keeper, transfer::HistoryEventOf(device, options.Host, options.Remote, options.Action, *preparation->Config),
+                      err);
+    return code;
 }
 
 int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -61,33 +111,39 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     parser.setApplicationDescription(
         "Sends a kvr configuration to a gateway: checks the gateway's firmware and the "
         "administrator password, that the file's flavour is the gateway's, validates the "
-        "configuration, then replaces the gateway's configuration step by step.");
+        "configuration, then replaces the gateway's configuration step by step. The "
+        "configuration sent is kept in the history.");
     parser.addHelpOption();
     parser.addPositionalArgument("FILE", "the kvr file to send");
     parser.addOption({"to", "The gateway's address (IP or IP:port).", "HOST"});
     parser.addOption({"remote", "The remote host through which the gateway is reached (HTTP proxy of qvs.ini).", "RHOST"});
     parser.addOption({"password", "The administrator password.", "PW"});
     parser.addOption({"yes", "Send without asking to confirm the overwrite."});
+    parser.addOption({"backup", "Get the gateway's configuration first and keep it in the history as \"before send\"."});
     AddExchangeOptions(parser);
+    AddHistoryOptions(parser);
     if (const auto exit = ParseArguments(parser, arguments, out, err))
         return *exit;
     const std::optional<int> timeout = TimeoutOption(parser);
-    if (parser.positionalArguments().size() != 1 || !parser.isSet("to") || !parser.isSet("password") || !timeout) {
-        err << "usage: qvsctl send FILE --to HOST [--remote RHOST] --password PW [--yes] [--options FILE] "
-               "[--timeout MS]\n";
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("to") || !parser.isSet("password") || !timeout ||
+        (parser.isSet("backup") && parser.isSet("no-history"))) {
+        err << "usage: qvsctl send FILE --to HOST [--remote RHOST] --password PW [--yes] [--backup] [--options FILE] "
+               "[--timeout MS] [--history DIR | --no-history]\n";
         return kExitUsage;
     }
+    auto store = HistoryStoreOption(parser, err);
+    if (!store)
+        return kExitUsage;
     const std::string path = parser.positionalArguments().front().toStdString();
-    const std::string host = parser.value("to").toStdString();
-    const std::string remote = parser.value("remote").toStdString();
+    TSendOptions options{parser.value("to").toStdString(), parser.value("remote").toStdString(), parser.isSet("yes"),
+                         parser.isSet("backup")};
     const std::string password = Latin1Bytes(parser.value("password"));
-    const bool yes = parser.isSet("yes");
 
     // The HTTP library starts up (its TLS back-end included) while the file is read; nothing
     // goes to the gateway before the file is known good.
     const std::string optionsFile = parser.value("options").toStdString();
     auto exchangeReady = std::async(std::launch::async,
-                                    [&] { return MakeExchange(!remote.empty(), optionsFile, *timeout); });
+                                    [&] { return MakeExchange(!options.Remote.empty(), optionsFile, *timeout); });
 
     const std::unique_ptr<TConfigContent> content = OpenConfigFile(path);
     if (!content) {
@@ -99,30 +155,10 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     const auto exchange = exchangeReady.get();
     TDeviceData device;
-    if (const auto refused = CheckGateway(*exchange, host, remote, password, device, err))
+    if (const auto refused = CheckGateway(*exchange, options.Host, options.Remote, password, device, err))
         return *refused;
-    if (device.Flavour != static_cast<int>(content->Flavour())) {
-        err << CliLine(texts::kFlavourMismatch);
-        return kExitRefused;
-    }
-    const TSendPreparation preparation = PrepareSend(*content, device.Version);
-    if (!preparation.Ready()) {
-        err << CliLine(preparation.Refused ? preparation.Refused->Message : *preparation.ConversionError);
-        return kExitRefused;
-    }
-    if (!preparation.UnsupportedFeature.empty())
-        err << CliLine(std::string(texts::kNoFeature) + "\n" + preparation.UnsupportedFeature);
-
-    int exitCode = kExitOk;
-    if (!Confirm(out, err, yes, exitCode))
-        return exitCode;
-
-    TransferProgress progress(out, WritesToTerminal(out));
-    InterruptStop stop;
-    transfer::TConfigTransfer transfer(*exchange, device.IP, device.RemoteHost, progress, stop.Flag());
-    const auto result = std::visit([&](const auto& record) { return transfer.Send(record); }, *preparation.Config);
-    progress.Finish();
-    return ReportTransfer(result, err);
+    history::THistoryKeeper keeper(store->get());
+    return SendToCheckedGateway(*exchange, device, *content, options, keeper, out, err);
 }
 
 }  // namespace qvs::cli

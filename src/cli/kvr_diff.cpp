@@ -1,6 +1,7 @@
 #include "kvr_diff.h"
 
 #include "cli_exit_codes.h"
+#include "cli_texts.h"
 #include "command_line.h"
 #include "config_comparison.h"
 #include "config_flavours.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TKavroConfig> ReadRecord(const QString& file, char separator, QT
     const std::string path = file.toStdString();
     const auto content = OpenConfigFile(path, separator);
     if (!content) {
-        err << QString::fromStdString(FormatText(texts::kFileNotRecognized, path)) << "\n";
+        err << QString::fromStdString(FormatText(qvs::texts::kFileNotRecognized, path)) << "\n";
         return nullptr;
     }
     try {
@@ -67,8 +68,7 @@ std::unique_ptr<TKavroConfig> ReadGateway(const QCommandLineParser& parser, int 
     InterruptStop stop;
     code = ReadGatewayConfig(*exchange, device, observer, stop.Flag(), *record, err);
     if (code != kExitOk) return nullptr;
-    described = QString("gateway %1 (%2, %3)").arg(parser.value("gateway"), QString::fromStdString(device.MAC),
-                                                   QString::fromStdString(device.Name));
+    described = QString::fromStdString(FormatText(texts::kGatewayDescribed, {host, device.MAC, device.Name}));
     return record;
 }
 

@@ -3,6 +3,7 @@
 #include "command_call.h"
 #include "command_discover.h"
 #include "command_get.h"
+#include "command_history.h"
 #include "command_fleet.h"
 #include "command_kvr.h"
 #include "command_monitor.h"
@@ -31,14 +32,15 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
     static const std::map<QString, std::pair<Command, const char*>> commands = {
         {"call", {qvs::cli::RunCallCommand, "post one QProt packet to a gateway and print the reply"}},
         {"discover", {qvs::cli::RunDiscoverCommand, "search the local networks for gateways"}},
-        {"fleet", {qvs::cli::RunFleetCommand, "send to or back up many gateways at once"}},
-        {"kvr", {qvs::cli::RunKvrCommand, "show, check, diff a kvr file; export or import its tags as CSV"}},
+        {"fleet", {qvs::cli::RunFleetCommand, "send to, back up or check many gateways at once"}},
+        {"kvr", {qvs::cli::RunKvrCommand, "show, check a kvr file, diff it with another or a gateway; export or import its tags as CSV"}},
         {"packet", {qvs::cli::RunPacketCommand, "build or read a QProt packet"}},
         {"props", {qvs::cli::RunPropsCommand, "read or change a gateway's network, users, clock and log"}},
         {"remote", {qvs::cli::RunRemoteCommand, "ask one gateway by host or address, print its device-list row"}},
         {"setnet", {qvs::cli::RunSetnetCommand, "give a gateway its network data over UDP"}},
         {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway"}},
         {"get", {qvs::cli::RunGetCommand, "get a gateway's configuration into a kvr file"}},
+        {"history", {qvs::cli::RunHistoryCommand, "list the configurations kept of a gateway, restore one"}},
         {"site", {qvs::cli::RunSiteCommand, "create, list, fill and check kwp web-site packages"}},
         {"tags", {qvs::cli::RunTagsCommand, "list a gateway's tags with their index and kind"}},
         {"monitor", {qvs::cli::RunMonitorCommand, "watch tags live: value, status, alarm, mailbox"}},

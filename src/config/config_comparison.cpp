@@ -1,5 +1,6 @@
 #include "config_comparison.h"
 
+#include "config_flavours.h"
 #include "config_texts.h"
 #include "kvr_record_format.h"
 #include "text_format.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace qvs {
@@ -81,13 +83,13 @@ std::vector<TComparedField> CompareLeaves(const Leaves& left, const Leaves& righ
     return fields;
 }
 
+// The addresses in slot order. A record read from a gateway keeps each address in its slot and
+// counts the filled ones; a document's record packs them: the filled slots are what both mean.
 std::vector<std::string> RecipientsOf(const QJsonObject& record)
 {
-    const QJsonObject email = record["Email"].toObject();
-    const QJsonArray all = email["Recipients"].toArray();
     std::vector<std::string> addresses;
-    const int count = email["RecipientCount"].toInt();
-    for (int i = 0; i < count && i < all.size(); ++i) addresses.push_back(all[i].toString().toStdString());
+    for (const QJsonValue& address : record["Email"].toObject()["Recipients"].toArray())
+        if (!address.toString().isEmpty()) addresses.push_back(address.toString().toStdString());
     return addresses;
 }
 
@@ -204,9 +206,12 @@ bool IsRecipientPath(const std::string& path)
 TConfigComparison CompareConfigs(const TKavroConfig& a, const TKavroConfig& b)
 {
     TConfigComparison comparison;
-    const QJsonObject left = RecordObject(a), right = RecordObject(b);
-    std::vector<std::string> order = PathsOf(a);
-    const std::vector<std::string> orderB = PathsOf(b);
+    // Like with like: a gateway's record carries fields no kvr file holds.
+    const std::unique_ptr<TKavroConfig> heldA = std::make_unique<TKavroConfig>(DocumentRecordOf(a));
+    const std::unique_ptr<TKavroConfig> heldB = std::make_unique<TKavroConfig>(DocumentRecordOf(b));
+    const QJsonObject left = RecordObject(*heldA), right = RecordObject(*heldB);
+    std::vector<std::string> order = PathsOf(*heldA);
+    const std::vector<std::string> orderB = PathsOf(*heldB);
     order.insert(order.end(), orderB.begin(), orderB.end());
 
     Leaves settingsA, settingsB;

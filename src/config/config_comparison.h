@@ -70,6 +70,8 @@ struct TConfigComparison {
     bool Equal() const { return Differences.empty(); }
 };
 
+// Both records are compared as a document holds them (DocumentRecordOf): a record read from a
+// gateway and one of a kvr file of the same configuration are equal.
 TConfigComparison CompareConfigs(const TKavroConfig& a, const TKavroConfig& b);
 
 // The differences alone (CompareConfigs(a, b).Differences).

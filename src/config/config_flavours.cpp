@@ -3,10 +3,10 @@
 #include "df1_tag_editor_rules.h"
 #include "hostlink_tag_editor_rules.h"
 #include "ini_store.h"
+#include "qprot_errors.h"
 #include "kvr_file.h"
 #include "make_config_content.h"
 #include "modbus_tag_editor_rules.h"
-#include "qprot_errors.h"
 
 #include <filesystem>
 #include <type_traits>
@@ -69,23 +69,29 @@ IniStore KvrStoreOf(const TConfigContent& content)
     return store;
 }
 
-std::string KvrTextOf(const TKavroConfig& config)
+namespace {
+
+std::unique_ptr<TConfigContent> ContentOf(const TKavroConfig& config)
 {
-    const auto content = MakeConfigContent(FlavourOf(config));
+    auto content = MakeConfigContent(FlavourOf(config));
     content->New("configuration.kvr", {});
     SetAllConfigOf(*content, config);
-    return KvrStoreOf(*content).Text();
+    return content;
 }
 
-TKavroConfig RecordAsDocument(const TKavroConfig& record)
+}  // namespace
+
+std::string KvrTextOf(const TKavroConfig& config)
 {
-    const auto content = MakeConfigContent(FlavourOf(record));
-    content->New("configuration.kvr", {});
-    SetAllConfigOf(*content, record);
+    return KvrStoreOf(*ContentOf(config)).Text();
+}
+
+TKavroConfig DocumentRecordOf(const TKavroConfig& config)
+{
     try {
-        return GetAllConfigOf(*content);
+        return GetAllConfigOf(*ContentOf(config));
     } catch (const ConversionError&) {
-        return record;
+        return config;
     }
 }
 

@@ -62,11 +62,10 @@ IniStore KvrStoreOf(const TConfigContent& content);
 // The kvr file text of a whole configuration, as `qvsctl get` writes it.
 std::string KvrTextOf(const TKavroConfig& config);
 
-// The record as a document of its flavour holds it once filled with it (recipients without gaps,
-// the fields of input and internal tags as the document keeps them): what a get fills a document
-// with, read back. A record of a gateway compared with a document's goes through this first, so
-// only what a send would change shows. A record whose values do not convert comes back as it is.
-TKavroConfig RecordAsDocument(const TKavroConfig& record);
+// The record as a document of its flavour holds it (what a get writes to a kvr file and reads
+// back): fields a kvr file does not carry, such as the address of a gateway input, take the
+// document's values. The record itself when it does not convert.
+TKavroConfig DocumentRecordOf(const TKavroConfig& config);
 
 // What the tag editor of the content's flavour would refuse in the tag of `row`, opened in edit
 // mode and accepted unchanged; none when it would take it. Throws the row's conversion error when

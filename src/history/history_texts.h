@@ -13,7 +13,6 @@ inline constexpr const char* kIndexRebuilt =
 inline constexpr const char* kIndexUpdated =
     "The history index of %1 did not match its folder and has been brought up to date "
     "(%2 files added, %3 entries without a file removed).";
-inline constexpr const char* kNoSuchEntry = "The history of %1 has no entry \"%2\".";
 inline constexpr const char* kEntryUnreadable = "The history entry %1 cannot be read.";
 inline constexpr const char* kEntryChanged =
     "The history entry %1 has changed since it was kept (its SHA-256 differs from the index).";

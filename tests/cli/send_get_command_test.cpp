@@ -11,6 +11,7 @@
 #include "modbus_config_content.h"
 #include "recording_observer.h"
 #include "sample_configs.h"
+#include "send_packets.h"
 #include "qvs_options.h"
 #include "sim_test_helpers.h"
 #include "tinyproxy_process.h"
@@ -48,15 +49,7 @@ TModbusKavroConfig ReadModbusFile(const QString& path)
     return content.GetAllConfig();
 }
 
-// The packets a transfer of this record posts, as the in-process fake records them.
-template <class Record>
-std::vector<std::string> SendPackets(const Record& config)
-{
-    test::FakeGateway gateway;
-    test::RecordingObserver observer;
-    transfer::TConfigTransfer(gateway, "h", "", observer).Send(config);
-    return gateway.Texts();
-}
+using test::SendPackets;
 
 struct Fixture : ::testing::Test {
     void Start(const QStringList& faults = {})

@@ -158,5 +158,21 @@ TEST(ConfigComparison, ATagOfOneSideAloneShowsItsFieldsOnThatSide)
     EXPECT_EQ(flavours.TagsRemoved, 3);
 }
 
+// A record read from a gateway keeps each recipient in its slot and fields no kvr file carries;
+// compared with the same configuration as a file holds it, it is equal.
+TEST(ConfigComparison, AGatewaysRecordAndItsFileAreEqual)
+{
+    TModbusKavroConfig file = Base();
+    TModbusKavroConfig gateway = Base();
+    gateway.Email.Recipients = {};
+    gateway.Email.Recipients[0] = "a@x";
+    gateway.Email.Recipients[2] = "b@x";  // an empty slot between
+    gateway.Email.RecipientCount = 2;     // the filled slots
+    const TConfigComparison c = CompareConfigs(file, gateway);
+    EXPECT_TRUE(c.Equal()) << (c.Differences.empty() ? "" : DifferenceLine(c.Differences[0]));
+    EXPECT_EQ(c.RecipientsB, (std::vector<std::string>{"a@x", "b@x"}));
+    EXPECT_EQ(DiffConfigs(file, gateway), std::vector<TConfigDifference>{});
+}
+
 }  // namespace
 }  // namespace qvs

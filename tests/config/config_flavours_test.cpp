@@ -76,33 +76,6 @@ TEST(KavroConfig, SetAllConfigTakesOnlyARecordOfTheContentsFlavour)
     EXPECT_EQ(hostlink->SerialPort().ScanTime, 500);
 }
 
-// A gateway's record as a document holds it: a document's own record comes back as it is; the
-// gaps a gateway leaves between recipients go, in every flavour.
-TEST(RecordAsDocument, ADocumentsRecordIsKeptAGatewaysGapsGo)
-{
-    for (ConfigFlavour flavour : kFlavours) {
-        const TKavroConfig own = GetAllConfigOf(*AuthDocument(flavour));
-        EXPECT_TRUE(RecordAsDocument(own) == own) << static_cast<int>(flavour);
-
-        TKavroConfig gateway = own;
-        std::visit(
-            [](auto& record) {
-                record.Email.Recipients[0] = "ops@plant";
-                record.Email.Recipients[2] = "night@plant";
-                record.Email.RecipientCount = 3;
-            },
-            gateway);
-        const TKavroConfig document = RecordAsDocument(gateway);
-        std::visit(
-            [flavour](const auto& record) {
-                EXPECT_EQ(record.Email.RecipientCount, 2) << static_cast<int>(flavour);
-                EXPECT_EQ(record.Email.Recipients[0], "ops@plant");
-                EXPECT_EQ(record.Email.Recipients[1], "night@plant");
-            },
-            document);
-    }
-}
-
 TEST(TagRefusal, EachRowIsCheckedByTheEditorOfItsFlavour)
 {
     // A unit 100 is fine for Modbus and refused by the Hostlink editor; a DF1 input file must

@@ -299,6 +299,34 @@ TEST_F(HistoryStore, AReadOnlyFolderWarnsAndStillLists)
     EXPECT_FALSE(QFile::exists(Index()));
 }
 
+// A full disk: the entry is not kept, the warning says so, and the index and the entries kept
+// before stay whole.
+TEST_F(HistoryStore, AFullDiskWarnsAndLeavesTheHistoryWhole)
+{
+    const std::string root = store.Root();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root)));
+    const int status = test::RunOnSmallDisk(root, 256 * 1024, [&] {
+        THistoryStore small(root);
+        std::vector<THistoryEntry> kept;
+        for (int i = 0; i < 3; ++i) {
+            const TKeepResult result = small.Keep(Event(kGet, i, i));
+            if (!result.Kept()) return 1;
+            kept.insert(kept.begin(), *result.Entry);
+        }
+        if (!test::FillDisk(root)) return 2;
+        THistoryEvent big = Event(kSend, 9, 9);
+        big.Kvr += std::string(64 * 1024, ';');
+        const TKeepResult full = small.Keep(big);
+        if (full.Kept() || !full.Warning.ends_with("The transfer itself is not affected.")) return 3;
+        const TListResult list = small.List(kMac);
+        if (list.Entries != kept || !list.Notice.empty()) return 4;
+        return 0;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == test::kNoMountRights) GTEST_SKIP() << "no mount rights";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // Two programs (and two threads) keeping entries of the same gateway at once lose none.
 TEST_F(HistoryStore, TwoWritersAtOnceLoseNoEntry)
 {

@@ -135,8 +135,7 @@ void TConfigHistory::CompareWithKavro(const TDeviceData& connected)
     const TransferOutcome read = m_transfers->Get(connected, FlavourOf(*document));
     if (!read.Completed)
         return;  // the transfer dialog has said why
-    const TKavroConfig gateway = RecordAsDocument(read.Config);
-    ShowComparison(*document, Text(t::kDocument), gateway, Text(t::kGateway), [this, record = gateway] {
+    ShowComparison(*document, Text(t::kDocument), read.Config, Text(t::kGateway), [this, record = read.Config] {
                        if (m_documents.OpenRecord)
                            m_documents.OpenRecord(record, QString());
                    });
@@ -210,8 +209,7 @@ void TConfigHistory::CompareSelectedEntryWithKavro()
     const TransferOutcome read = m_transfers->Get(*m_connected, FlavourOf(*record));
     if (!read.Completed)
         return;
-    const TKavroConfig gateway = RecordAsDocument(read.Config);
-    ShowComparison(*record, EntryCaption(*entry), gateway, Text(t::kGateway), [this, config = gateway] {
+    ShowComparison(*record, EntryCaption(*entry), read.Config, Text(t::kGateway), [this, config = read.Config] {
                        m_frmHistory->accept();
                        if (m_documents.OpenRecord)
                            m_documents.OpenRecord(config, QString());
