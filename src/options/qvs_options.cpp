@@ -210,4 +210,14 @@ QVSOptions::WriteResult QVSOptions::WriteDesktop(const DesktopState& state)
     });
 }
 
+bool QVSOptions::ReadKeepBeforeSend() const
+{
+    return Load().ReadBool(kDesktop, "KEEPBEFORESEND", false);
+}
+
+QVSOptions::WriteResult QVSOptions::WriteKeepBeforeSend(bool on)
+{
+    return Write([&](IniStore& s) { s.WriteBool(kDesktop, "KEEPBEFORESEND", on); });
+}
+
 }  // namespace qvs

@@ -48,6 +48,10 @@ public:
     // The main window as the user left it, section "DESKTOP".
     DesktopState ReadDesktop() const;
     WriteResult WriteDesktop(const DesktopState& state);
+    // The history window's safety net (read the gateway's configuration before each send), in
+    // "DESKTOP" too but written on its own, so the main window's desktop writes leave it alone.
+    bool ReadKeepBeforeSend() const;
+    WriteResult WriteKeepBeforeSend(bool on);
 
 private:
     IniStore Load() const;

@@ -96,8 +96,11 @@ public:
     }
     DesktopState ReadDesktop() override { return Desktop; }
     void WriteDesktop(const DesktopState& state) override { Desktop = state; }
+    bool ReadKeepBeforeSend() override { return KeepBeforeSend; }
+    void WriteKeepBeforeSend(bool on) override { KeepBeforeSend = on; }
     ProxyOptions Stored;
     DesktopState Desktop;
+    bool KeepBeforeSend = false;
     int Writes = 0;
 };
 

@@ -30,14 +30,6 @@ protected:
         RegisterConfigDocuments(Registry, Prompts, *Window);
     }
 
-    void ConnectTo(const QString& mac, const QString& password, const QString& name)
-    {
-        ListGateway(mac);
-        ExpectPassword(password);
-        Prompts.ExpectMessage(PromptKind::Information, QString("Succesfully Connected to %1/%2.").arg(name, mac));
-        ASSERT_TRUE(Connect());
-    }
-
     TMDIModbusConfig* NewModbus(const TModbusKavroConfig& config)
     {
         auto* doc = qobject_cast<TMDIModbusConfig*>(Window->NewDocument(DocumentKind::ModbusConfig));
@@ -86,14 +78,6 @@ protected:
     void ExpectOverwriteQuestion(PromptAnswer answer)
     {
         Prompts.ExpectMessage(PromptKind::Warning, texts::modbus_document::kSendQuestion, answer);
-    }
-
-    void Trigger(const char* action)
-    {
-        Update();
-        ASSERT_TRUE(Enabled(action)) << action;
-        Window->Action(action)->trigger();
-        Update();
     }
 
     static QList<QByteArray> StartingWith(const QList<QByteArray>& requests, const QByteArray& command)

@@ -89,15 +89,17 @@ TEST_F(MainWindowTest, MenusToolBarAndContextMenu)
               MenuLayout(menus[0]->menu()));
     EXPECT_EQ(QStringList({"EditUndo", "EditRedo"}), MenuLayout(menus[1]->menu()));
     EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup", "-",
-                           "DevicesConnect", "-", "DevicesProperties"}),
+                           "DevicesConnect", "-", "DevicesProperties", "DevicesHistory"}),
               MenuLayout(menus[2]->menu()));
     EXPECT_EQ(QStringList({"ConfigurationAddTag", "ConfigurationEditTag", "ConfigurationDuplicateTag",
-                           "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro"}),
+                           "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro",
+                           "ConfigurationCompareWithKavro"}),
               MenuLayout(menus[3]->menu()));
     EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[5]->menu()));
     auto* context = Window->findChild<QMenu*>("mnuDeviceList");
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesProperties", "DevicesConnect"}),
+    EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesProperties", "DevicesConnect",
+                           "DevicesHistory"}),
               MenuLayout(context));
     auto* bar = Window->findChild<QToolBar*>("tlbMain");
     ASSERT_NE(bar, nullptr);

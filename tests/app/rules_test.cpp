@@ -88,6 +88,35 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{DocumentKind::Site, true, true, true, false, false, true, false, false, true, false},
         DocumentCase{DocumentKind::Site, false, false, false, true, false, false, false, false, true, true}));
 
+// Compare With Kavro needs a configuration document of the connected gateway's flavour.
+TEST(ApplicationUpdateRule, CompareWithKavroNeedsADocumentOfTheConnectedFlavour)
+{
+    struct Case {
+        bool Connected;
+        int Flavour;
+        std::optional<DocumentKind> Active;
+        bool Enabled;
+    };
+    const Case cases[] = {
+        {true, 0, DocumentKind::ModbusConfig, true},    {true, 1, DocumentKind::HostlinkConfig, true},
+        {true, 2, DocumentKind::DF1Config, true},       {false, 0, DocumentKind::ModbusConfig, false},
+        {true, 1, DocumentKind::ModbusConfig, false},   {true, 0, DocumentKind::DF1Config, false},
+        {true, 0, DocumentKind::Site, false},           {true, 0, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        ApplicationState state;
+        state.Connected = c.Connected;
+        state.ConnectedFlavour = c.Flavour;
+        if (c.Active) {
+            ApplicationState::ActiveDocument doc;
+            doc.Kind = *c.Active;
+            state.Active = doc;
+        }
+        EXPECT_EQ(c.Enabled, ApplicationUpdate(state).ConfigurationCompareWithKavro)
+            << c.Connected << " flavour " << c.Flavour << " kind " << (c.Active ? static_cast<int>(*c.Active) : -1);
+    }
+}
+
 TEST(CaptionMarker, AddsAndDropsOneStar)
 {
     EXPECT_EQ("a.kvr*", Str(MarkCaption("a.kvr", false)));
@@ -101,6 +130,7 @@ TEST(ActionListUpdateRule, SelectedRowNamesTheDevice)
     const auto view = ActionListUpdate(SelectedRow{"Kavro-10-MB", "AA-BB"}, false);
     EXPECT_TRUE(view.PropertiesEnabled);
     EXPECT_TRUE(view.ConnectEnabled);
+    EXPECT_TRUE(view.HistoryEnabled);
     EXPECT_EQ("&Properties of Kavro-10-MB/AA-BB...", Str(view.PropertiesCaption));
     EXPECT_EQ("Edit Properties of Kavro-10-MB/AA-BB", Str(view.PropertiesHint));
 }
@@ -110,6 +140,7 @@ TEST(ActionListUpdateRule, WithoutSelectionConnectOnlyWhileChecked)
     auto view = ActionListUpdate(std::nullopt, false);
     EXPECT_FALSE(view.PropertiesEnabled);
     EXPECT_FALSE(view.ConnectEnabled);
+    EXPECT_FALSE(view.HistoryEnabled);
     EXPECT_EQ("&Properties...", Str(view.PropertiesCaption));
     EXPECT_EQ("Edit Device Properties", Str(view.PropertiesHint));
     view = ActionListUpdate(std::nullopt, true);

@@ -92,6 +92,24 @@ protected:
         return finished.first().first().toBool();
     }
 
+    // Lists the gateway, answers the password dialog and the notice, and connects.
+    void ConnectTo(const QString& mac, const QString& password, const QString& name)
+    {
+        ListGateway(mac);
+        ExpectPassword(password);
+        Prompts.ExpectMessage(PromptKind::Information, QString("Succesfully Connected to %1/%2.").arg(name, mac));
+        ASSERT_TRUE(Connect());
+    }
+
+    // Triggers an action that must be enabled, with the frame's updates before and after.
+    void Trigger(const char* action)
+    {
+        Update();
+        ASSERT_TRUE(Enabled(action)) << action;
+        Window->Action(action)->trigger();
+        Update();
+    }
+
     int AdminRequests(const QString& command)
     {
         const auto journal = qvs::test::HttpGet("127.0.0.1", s_sim->ControlPort(), "/journal");

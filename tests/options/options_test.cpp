@@ -129,6 +129,22 @@ TEST_F(Options, DesktopRoundTripLeavesTheProxySectionsAlone)
     EXPECT_EQ(m_options.Read().Ftp.Method, 3);
 }
 
+// The history window's safety net is off until turned on, and the main window's desktop writes,
+// which know nothing of it, leave it as the history window stored it.
+TEST_F(Options, KeepBeforeSendSurvivesDesktopWrites)
+{
+    EXPECT_FALSE(m_options.ReadKeepBeforeSend());
+    ASSERT_TRUE(m_options.WriteKeepBeforeSend(true));
+    DesktopState state;
+    state.Folder = "/home/tech/plant";
+    ASSERT_TRUE(m_options.WriteDesktop(state));
+    EXPECT_TRUE(m_options.ReadKeepBeforeSend());
+    EXPECT_EQ(m_options.ReadDesktop().Folder, state.Folder);
+    ASSERT_TRUE(m_options.WriteKeepBeforeSend(false));
+    EXPECT_FALSE(m_options.ReadKeepBeforeSend());
+    EXPECT_EQ(m_options.ReadDesktop().Folder, state.Folder);
+}
+
 TEST_F(Options, WritingInTheDialogsOrderGivesThisFile)
 {
     ProxyOptions settings;

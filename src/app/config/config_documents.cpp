@@ -10,7 +10,8 @@
 #include "config/internal_tags_dialog.h"
 #include "config/modbus_config_window.h"
 #include "config/modbus_tags_dialog.h"
-#include "config/transfer_dialog.h"
+#include "history/config_history.h"
+#include "history/config_transfers.h"
 #include "kvr_file.h"
 #include "main/document_registry.h"
 #include "main/main_window.h"
@@ -19,14 +20,6 @@ namespace qvs::app {
 
 namespace {
 
-// The transfer dialog runs on `device` in one direction, modally, through the prompts.
-void RunTransfer(IPrompts& prompts, TfrmTransferConfig& dialog, const TDeviceData& device, bool send)
-{
-    dialog.SetDirection(send);
-    dialog.SetDevice(device);
-    prompts.RunDialog(dialog);
-}
-
 struct TSharedDialogs {
     TfrmEmail& Email;
     TfrmInputInteger& InputInteger;
@@ -34,23 +27,20 @@ struct TSharedDialogs {
 
 // Registers one flavour's window with its tag editor and transfer dialog.
 template <class Window, class Editor>
-void RegisterFlavour(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame, DocumentKind kind,
+void RegisterFlavour(DocumentRegistry& documents, TMainForm& frame, DocumentKind kind,
                      ConfigFlavour flavour, Editor& editor, const TSharedDialogs& shared,
                      bool (*recognise)(const std::string&))
 {
-    auto* transfer = new TfrmTransferConfig(
-        flavour, frame.Runner(), [&prompts](const QString& text) { prompts.Error(text); }, &frame);
-    transfer->setWindowModality(Qt::ApplicationModal);
+    TConfigTransfers& transfers = frame.ConfigHistory().Transfers();
+    transfers.Dialog(flavour);  // made with the documents' other dialogs, in their order
 
     TConfigDocumentTools<Editor> tools{editor, shared.InputInteger, shared.Email, {}, {}, {}};
     tools.UnsupportedFeature = [&frame](const QString& feature) { frame.ShowNoFeature(feature); };
-    tools.SendTransfer = [&prompts, transfer](const TDeviceData& device, const TKavroConfig& config) {
-        transfer->SetConfiguration(config);
-        RunTransfer(prompts, *transfer, device, true);
+    tools.SendTransfer = [&transfers](const TDeviceData& device, const TKavroConfig& config) {
+        transfers.Send(device, config);
     };
-    tools.GetTransfer = [&prompts, transfer](const TDeviceData& device) {
-        RunTransfer(prompts, *transfer, device, false);
-        return transfer->Configuration();
+    tools.GetTransfer = [&transfers, flavour](const TDeviceData& device) {
+        return transfers.Get(device, flavour).Config;
     };
     documents.RegisterWindow(kind, [tools](IPrompts& documentPrompts) -> TMDIChild* {
         return new Window(documentPrompts, tools);
@@ -75,12 +65,25 @@ void RegisterConfigDocuments(DocumentRegistry& documents, IPrompts& prompts, TMa
         dialog->setWindowModality(Qt::ApplicationModal);
 
     const TSharedDialogs shared{*email, *inputInteger};
-    RegisterFlavour<TMDIModbusConfig>(documents, prompts, frame, DocumentKind::ModbusConfig, ConfigFlavour::Modbus,
+    RegisterFlavour<TMDIModbusConfig>(documents, frame, DocumentKind::ModbusConfig, ConfigFlavour::Modbus,
                                       *modbusEditor, shared, &IsModbusFile);
-    RegisterFlavour<TMDIHostlinkConfig>(documents, prompts, frame, DocumentKind::HostlinkConfig,
+    RegisterFlavour<TMDIHostlinkConfig>(documents, frame, DocumentKind::HostlinkConfig,
                                         ConfigFlavour::Hostlink, *hostlinkEditor, shared, &IsHostlinkFile);
-    RegisterFlavour<TMDIDF1Config>(documents, prompts, frame, DocumentKind::DF1Config, ConfigFlavour::DF1, *df1Editor,
+    RegisterFlavour<TMDIDF1Config>(documents, frame, DocumentKind::DF1Config, ConfigFlavour::DF1, *df1Editor,
                                    shared, &IsDF1File);
+
+    // The history's windows reach the documents through these two.
+    HistoryDocuments historyDocuments;
+    historyDocuments.ActiveRecord = [&frame]() -> std::optional<TKavroConfig> {
+        auto* doc = qobject_cast<TMDIConfig*>(frame.ActiveDocument());
+        return doc ? doc->CurrentRecord() : std::nullopt;
+    };
+    historyDocuments.OpenRecord = [&frame](const TKavroConfig& record, const QString& name) {
+        const auto kind = ConfigurationKindOfFlavour(static_cast<int>(FlavourOf(record)));
+        if (auto* doc = qobject_cast<TMDIConfig*>(frame.NewDocument(kind)))
+            doc->TakeRecord(record, name);
+    };
+    frame.ConfigHistory().SetDocuments(std::move(historyDocuments));
 }
 
 }  // namespace qvs::app

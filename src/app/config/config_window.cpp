@@ -715,6 +715,27 @@ bool TMDIConfig::GetFromKavro(const TDeviceData& device)
     return true;
 }
 
+std::optional<TKavroConfig> TMDIConfig::CurrentRecord()
+{
+    try {
+        return GetAllConfigOf(*m_content);
+    } catch (const ConversionError& error) {
+        Prompts().Error(Text(error.what()));
+        return std::nullopt;
+    }
+}
+
+bool TMDIConfig::TakeRecord(const TKavroConfig& record, const QString& fileName)
+{
+    if (FlavourOf(record) != m_content->Flavour()) return false;
+    if (!fileName.isEmpty()) New(fileName);
+    Record(step::kTakeRecord, [&] {
+        SetAllConfigOf(record);
+        m_content->SetSaved(false);
+    });
+    return true;
+}
+
 // --- Sliders and recipients -------------------------------------------------------------------
 
 void TMDIConfig::AskInteger(QSlider* slider, const char* title)

@@ -92,6 +92,13 @@ public:
     void ExportTagsCsv();
     void ImportTagsCsv();
 
+    // The whole configuration as the document holds it; none when a value does not convert (the
+    // document has said why).
+    std::optional<TKavroConfig> CurrentRecord();
+    // Takes a record read elsewhere (from a gateway or the history) as one step, unsaved, under
+    // `fileName` (empty: the name it has); false for a record of another flavour.
+    bool TakeRecord(const TKavroConfig& record, const QString& fileName);
+
     TConfigContent& BaseContent() { return *m_content; }
     const TConfigContent& BaseContent() const { return *m_content; }
 

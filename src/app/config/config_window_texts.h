@@ -141,6 +141,7 @@ inline constexpr const char* kRemoveTag = "Remove Tag";
 inline constexpr const char* kImportTags = "Import Tags";
 inline constexpr const char* kTags = "Change Tags";
 inline constexpr const char* kGetFromKavro = "Get From Kavro";
+inline constexpr const char* kTakeRecord = "Open Configuration";
 }  // namespace config_steps
 
 namespace email_dialog {

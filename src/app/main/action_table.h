@@ -48,6 +48,8 @@ inline constexpr ActionDef kExtraActions[] = {
     {"EditRedo", "&Redo", "Redo the last change undone", ""},
     {"ConfigurationDuplicateTag", "D&uplicate Tag...", "Duplicate Selected Tag", ""},
     {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
+    {"ConfigurationCompareWithKavro", "Co&mpare With Kavro...", "Compare Configuration With Connected Kavro", ""},
+    {"DevicesHistory", "&History...", "Configurations Sent To and Got From the Selected Kavro", ""},
 };
 
 // Menus and bars by action name; "-" is a separator.
@@ -55,16 +57,18 @@ inline constexpr const char* kFileMenu[] = {"FileNew", "-", "FileOpen", "FileSav
                                             "FileExit"};
 inline constexpr const char* kEditMenu[] = {"EditUndo", "EditRedo"};
 inline constexpr const char* kDevicesMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "DevicesSearchAtStartup",
-                                               "-", "DevicesConnect", "-", "DevicesProperties"};
+                                               "-", "DevicesConnect", "-", "DevicesProperties",
+                                               "DevicesHistory"};
 inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "ConfigurationEditTag",
                                                      "ConfigurationDuplicateTag", "ConfigurationRemoveTag", "-",
-                                                     "ConfigurationSendToKavro", "ConfigurationGetFromKavro"};
+                                                     "ConfigurationSendToKavro", "ConfigurationGetFromKavro",
+                                                     "ConfigurationCompareWithKavro"};
 inline constexpr const char* kWebSiteMenu[] = {"WebSiteAddFile", "WebSiteExtractFile", "WebSiteViewFile",
                                                "WebSiteRemoveFile", "-", "WebSiteSendToKavro", "WebSiteGetFromKavro"};
 inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"};
 inline constexpr const char* kWindowMenu[] = {"WindowCascade", "WindowMinimizeAll"};
 inline constexpr const char* kDeviceListMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "-",
-                                                  "DevicesProperties", "DevicesConnect"};
+                                                  "DevicesProperties", "DevicesConnect", "DevicesHistory"};
 inline constexpr const char* kToolBar[] = {"FileNew", "FileOpen", "FileSave", "-", "DevicesSearchLocal",
                                            "DevicesProperties", "DevicesConnect", "-", "ConfigurationAddTag",
                                            "ConfigurationEditTag", "ConfigurationRemoveTag",

@@ -13,6 +13,7 @@
 #include "dscpkt.h"
 #include "gateway_models.h"
 #include "common/info_message.h"
+#include "history/config_history.h"
 #include "main/mdi_child.h"
 #include "main/new_file_dialog.h"
 #include "monitor/monitor_window.h"
@@ -93,6 +94,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_frmNoFeature = new TfrmNoFeature(this);
     m_info = new TInfoMessage(this);
     m_frmProperties = new TfrmProperties({m_prompts, *m_runner, m_locator, *m_frmPassword, *m_info}, this);
+    m_history = new TConfigHistory(m_prompts, *m_runner, m_options, this);
 
     m_frmSearchRemote->SetSearch([this](const QString& typed,
                                         std::function<void(std::optional<TDeviceData>)> done) {
@@ -235,6 +237,9 @@ void TMainForm::CreateActions()
             &TMainForm::ConfigurationSendToKavroExecute);
     connect(Action("ConfigurationGetFromKavro"), &QAction::triggered, this,
             &TMainForm::ConfigurationGetFromKavroExecute);
+    connect(Action("ConfigurationCompareWithKavro"), &QAction::triggered, this,
+            &TMainForm::ConfigurationCompareWithKavroExecute);
+    connect(Action("DevicesHistory"), &QAction::triggered, this, &TMainForm::DevicesHistoryExecute);
     const auto siteAction = [this](const char* name, void (TMDIChild::*command)(), bool needsSelection) {
         connect(Action(name), &QAction::triggered, this, [this, command, needsSelection] {
             if (auto* doc = ActiveDocument();
@@ -470,6 +475,7 @@ void TMainForm::ApplicationUpdate()
     state.Connected = m_connected;
     state.ConnectedName = Latin1Text(m_connectedDevice.Name);
     state.ConnectedMAC = Latin1Text(m_connectedDevice.MAC);
+    state.ConnectedFlavour = m_connectedDevice.Flavour;
     TMDIChild* doc = ActiveDocument();
     if (doc) {
         ApplicationState::ActiveDocument active;
@@ -495,6 +501,7 @@ void TMainForm::ApplicationUpdate()
     Action("WindowMinimizeAll")->setEnabled(view.WindowArrange);
     Action("ConfigurationSendToKavro")->setEnabled(view.ConfigurationSendToKavro && idle);
     Action("WebSiteSendToKavro")->setEnabled(view.WebSiteSendToKavro && idle);
+    Action("ConfigurationCompareWithKavro")->setEnabled(view.ConfigurationCompareWithKavro && idle);
     Action("ConfigurationAddTag")->setEnabled(view.ConfigurationAddTag);
     Action("ConfigurationEditTag")->setEnabled(view.ConfigurationEditTag);
     Action("ConfigurationDuplicateTag")->setEnabled(view.ConfigurationEditTag);  // the same needs
@@ -530,6 +537,7 @@ void TMainForm::ActionListUpdate()
     properties->setToolTip(widgets::PlainToolTip(view.PropertiesHint));
     properties->setEnabled(view.PropertiesEnabled && !m_runner->Busy());
     connectAction->setEnabled(view.ConnectEnabled && !m_runner->Busy());
+    Action("DevicesHistory")->setEnabled(view.HistoryEnabled && !m_runner->Busy());
     Action("DevicesSearchLocal")->setEnabled(!m_runner->Busy() && !m_searching);
     Action("DevicesSearchRemote")->setEnabled(!m_runner->Busy() && !m_searching);
 }
@@ -934,6 +942,19 @@ void TMainForm::ConfigurationGetFromKavroExecute()
         return;
     if (TMDIChild* doc = NewDocument(ConfigurationKindOfFlavour(m_connectedDevice.Flavour)))
         doc->GetFromKavro(m_connectedDevice);
+}
+
+void TMainForm::ConfigurationCompareWithKavroExecute()
+{
+    TMDIChild* doc = ActiveDocument();
+    if (m_connected && doc && KindMatchesFlavour(doc->Kind(), m_connectedDevice.Flavour) && !m_runner->Busy())
+        m_history->CompareWithKavro(m_connectedDevice);
+}
+
+void TMainForm::DevicesHistoryExecute()
+{
+    if (const int row = SelectedDeviceRow(); row >= 0)
+        m_history->ShowHistory(RecordFromRow(row), m_connected ? std::optional(m_connectedDevice) : std::nullopt);
 }
 
 void TMainForm::WebSiteSendToKavroExecute()

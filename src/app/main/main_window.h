@@ -35,6 +35,7 @@ class ISiteTransfer;
 class IOptionsAccess;
 class IPrompts;
 class DeviceSortModel;
+class TConfigHistory;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
@@ -112,6 +113,8 @@ public:
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
     GatewayRunner& Runner() { return *m_runner; }
+    // The windows' configuration transfers, kept in the history, and the history's windows.
+    TConfigHistory& ConfigHistory() const { return *m_history; }
     // The unsupported-feature notice, naming the feature the connected gateway lacks.
     void ShowNoFeature(const QString& feature);
     TInfoMessage& InfoMessage() const { return *m_info; }
@@ -158,6 +161,8 @@ private:
     void DevicesPropertiesExecute();
     void ConfigurationSendToKavroExecute();
     void ConfigurationGetFromKavroExecute();
+    void ConfigurationCompareWithKavroExecute();
+    void DevicesHistoryExecute();
     void WebSiteSendToKavroExecute();
     void WebSiteGetFromKavroExecute();
     void ToolsTagMonitorExecute();
@@ -206,6 +211,7 @@ private:
     TfrmProperties* m_frmProperties = nullptr;
     TfrmMonitor* m_frmMonitor = nullptr;
     TInfoMessage* m_info = nullptr;
+    TConfigHistory* m_history = nullptr;
     ISiteTransfer* m_siteTransfer = nullptr;
 };
 

@@ -65,6 +65,7 @@ ApplicationView ApplicationUpdate(const ApplicationState& state)
         view.ActiveCaption = MarkCaption(doc.Caption, doc.Saved);
         const bool configuration = IsConfigurationKind(doc.Kind);
         view.ConfigurationSendToKavro = state.Connected && configuration;
+        view.ConfigurationCompareWithKavro = state.Connected && KindMatchesFlavour(doc.Kind, state.ConnectedFlavour);
         view.WebSiteSendToKavro = state.Connected && doc.Kind == DocumentKind::Site;
         if (configuration && doc.ShowsTagPage) {
             view.ConfigurationAddTag = true;
@@ -88,6 +89,7 @@ DeviceActionsView ActionListUpdate(const std::optional<SelectedRow>& selected, b
         view.PropertiesCaption = "&Properties of " + id + "...";
         view.PropertiesHint = "Edit Properties of " + id;
         view.ConnectEnabled = true;
+        view.HistoryEnabled = true;
     } else {
         view.PropertiesCaption = texts::kPropertiesCaption;
         view.PropertiesHint = texts::kPropertiesHint;

@@ -24,6 +24,7 @@ struct ApplicationState {
     bool Connected = false;
     QString ConnectedName;
     QString ConnectedMAC;
+    int ConnectedFlavour = 0;  // 0 Modbus, 1 Hostlink, 2 DF1
     struct ActiveDocument {
         DocumentKind Kind = DocumentKind::ModbusConfig;
         QString FileName;
@@ -39,6 +40,8 @@ struct ApplicationState {
 // What ApplicationUpdate sets.
 struct ApplicationView {
     bool ConfigurationGetFromKavro = false;
+    // A configuration document of the connected gateway's flavour is active.
+    bool ConfigurationCompareWithKavro = false;
     bool WebSiteGetFromKavro = false;
     bool ToolsTagMonitor = false;
     bool FileSave = false;
@@ -75,6 +78,7 @@ struct DeviceActionsView {
     QString PropertiesCaption;
     QString PropertiesHint;
     bool ConnectEnabled = false;
+    bool HistoryEnabled = false;  // the history of the selected gateway
 };
 
 struct SelectedRow {

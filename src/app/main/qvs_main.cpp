@@ -2,6 +2,8 @@
 #include "common/app_texts.h"
 #include "common/artwork.h"
 #include "config/config_documents.h"
+#include "history/config_history.h"
+#include "history_store.h"
 #include "main/document_registry.h"
 #include "main/main_window.h"
 #include "options/options_access.h"
@@ -93,6 +95,7 @@ int main(int argc, char* argv[])
         mainForm = std::make_unique<TMainForm>(
             MainFormParts{prompts, documents, options, locator, std::make_unique<qvs::GatewayExchange>()});
         prompts.SetParent(mainForm.get());
+        mainForm->ConfigHistory().SetRoot(QString::fromStdString(qvs::history::THistoryStore::DefaultRoot()));
         RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
         auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());

@@ -24,6 +24,16 @@ void QVSOptionsAccess::WriteDesktop(const DesktopState& state)
     m_options.WriteDesktop(state);
 }
 
+bool QVSOptionsAccess::ReadKeepBeforeSend()
+{
+    return m_options.ReadKeepBeforeSend();
+}
+
+void QVSOptionsAccess::WriteKeepBeforeSend(bool on)
+{
+    m_options.WriteKeepBeforeSend(on);
+}
+
 void SinchronizeOptions(IOptionsAccess& options, GatewayRunner& runner)
 {
     HttpProxyOptions proxy = options.Read().Http;

@@ -18,6 +18,9 @@ public:
     // The main window as the user left it; a failed write is not worth a message.
     virtual DesktopState ReadDesktop() = 0;
     virtual void WriteDesktop(const DesktopState& state) = 0;
+    // "Keep the gateway's configuration before each send", off unless the user turned it on.
+    virtual bool ReadKeepBeforeSend() = 0;
+    virtual void WriteKeepBeforeSend(bool on) = 0;
 };
 
 // The settings file itself.
@@ -28,6 +31,8 @@ public:
     QVSOptions::WriteResult Write(const ProxyOptions& settings) override;
     DesktopState ReadDesktop() override;
     void WriteDesktop(const DesktopState& state) override;
+    bool ReadKeepBeforeSend() override;
+    void WriteKeepBeforeSend(bool on) override;
 
 private:
     QVSOptions& m_options;
