@@ -48,6 +48,7 @@ inline constexpr ActionDef kExtraActions[] = {
     {"EditRedo", "&Redo", "Redo the last change undone", ""},
     {"ConfigurationDuplicateTag", "D&uplicate Tag...", "Duplicate Selected Tag", ""},
     {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
+    {"ToolsWatchTags", "&Watch Tags...", "Watch Tags of several Kavros on one Chart", ""},
 };
 
 // Menus and bars by action name; "-" is a separator.
@@ -61,7 +62,7 @@ inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "Con
                                                      "ConfigurationSendToKavro", "ConfigurationGetFromKavro"};
 inline constexpr const char* kWebSiteMenu[] = {"WebSiteAddFile", "WebSiteExtractFile", "WebSiteViewFile",
                                                "WebSiteRemoveFile", "-", "WebSiteSendToKavro", "WebSiteGetFromKavro"};
-inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"};
+inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsWatchTags", "ToolsOptions", "-", "ToolsAbout"};
 inline constexpr const char* kWindowMenu[] = {"WindowCascade", "WindowMinimizeAll"};
 inline constexpr const char* kDeviceListMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "-",
                                                   "DevicesProperties", "DevicesConnect"};

@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     parser.addOption(selfCheck);
     parser.addOption(splashMs);
     parser.addOption(benchStartup);
-    parser.addPositionalArgument("file", "A kvr or kwp file to open.", "[file]");
+    parser.addPositionalArgument("file", "A kvr, kwp or kwl (watch list) file to open.", "[file]");
     parser.process(app);
     QString targetError;
     const auto discoveryTarget = qvs::ParseDiscoveryTarget(parser.value(target), &targetError);
