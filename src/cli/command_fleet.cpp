@@ -14,6 +14,7 @@
 #include "gateway_check.h"
 #include "kavro_site.h"
 #include "locator_options.h"
+#include "plan_csv.h"
 #include "send_preparation.h"
 #include "tag_csv.h"
 #include "text_format.h"
@@ -126,43 +127,26 @@ public:
 // that cannot be read.
 std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot read " << path << "\n";
+    const std::optional<TPlanCsv> plan = ReadPlanCsv(path, err);
+    if (!plan)
         return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    const TCsvText csv = ReadCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!csv.Error.empty() || csv.Records.empty()) {
-        err << path << ": " << (csv.Error.empty() ? "empty plan" : QString::fromStdString(RefusalLine({csv.ErrorLine, csv.Error})))
-            << "\n";
-        return std::nullopt;
-    }
-    std::map<std::string, std::size_t> columns;
-    for (std::size_t i = 0; i < csv.Records[0].Fields.size(); ++i)
-        columns[QString::fromStdString(csv.Records[0].Fields[i]).trimmed().toLower().toStdString()] = i;
     for (const char* required : {"address", "password"})
-        if (!columns.count(required)) {
+        if (!plan->Has(required)) {
             err << path << ": the header has no \"" << required << "\" column (address,remote,password,kvr,kwp)\n";
             return std::nullopt;
         }
-    if (needKvr && !columns.count("kvr")) {
+    if (needKvr && !plan->Has("kvr")) {
         err << path << ": the header has no \"kvr\" column (address,remote,password,kvr,kwp)\n";
         return std::nullopt;
     }
     const QDir folder = QFileInfo(path).absoluteDir();
-    auto field = [&](const TCsvRecord& record, const char* name) -> std::string {
-        const auto column = columns.find(name);
-        if (column == columns.end() || column->second >= record.Fields.size()) return {};
-        return QString::fromStdString(record.Fields[column->second]).trimmed().toStdString();
-    };
+    auto field = [&](const TCsvRecord& record, const char* name) { return plan->Field(record, name); };
     auto file_ = [&](const TCsvRecord& record, const char* name) {
         const std::string value = field(record, name);
         return value.empty() ? QString() : folder.absoluteFilePath(QString::fromStdString(value));
     };
     std::vector<TPlanRow> rows;
-    for (std::size_t r = 1; r < csv.Records.size(); ++r) {
-        const TCsvRecord& record = csv.Records[r];
+    for (const TCsvRecord& record : plan->Rows) {
         TPlanRow row{record.Line, field(record, "address"), field(record, "remote"), field(record, "password"),
                      file_(record, "kvr"), file_(record, "kwp")};
         if (const std::string port = field(record, "ftpport"); !port.empty()) {
@@ -174,9 +158,7 @@ std::optional<std::vector<TPlanRow>> ReadPlan(const QString& path, bool needKvr,
             }
         }
         if (row.Address.empty()) {
-            bool blank = true;
-            for (const std::string& f : record.Fields) blank = blank && QString::fromStdString(f).trimmed().isEmpty();
-            if (blank) continue;
+            if (TPlanCsv::Blank(record)) continue;
             err << path << ": line " << record.Line << " has no address\n";
             return std::nullopt;
         }

@@ -15,24 +15,9 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace qvs::cli {
 namespace {
-
-// Waits the interval, or less when Ctrl+C comes first.
-void Wait(int intervalMs, const std::atomic<bool>* stop)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(intervalMs);
-    while (!stop->load()) {
-        const auto now = Clock::now();
-        if (now >= end)
-            return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
-    }
-}
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -96,7 +81,7 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     int ticksRun = 0;
     for (int tick = 0; count < 0 || tick < count; ++tick) {
         if (tick > 0)
-            Wait(interval, interrupt.Flag());
+            WaitUnlessStopped(interval, interrupt.Flag());
         if (interrupt.Flag()->load())
             break;
         ++ticksRun;

@@ -13,6 +13,7 @@
 #include "command_setnet.h"
 #include "command_site.h"
 #include "command_tags.h"
+#include "command_watch.h"
 #include "command_write.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
         {"monitor", {qvs::cli::RunMonitorCommand, "watch tags live: value, status, alarm, mailbox"}},
         {"write", {qvs::cli::RunWriteCommand, "write a value to a tag"}},
         {"ack", {qvs::cli::RunAckCommand, "acknowledge a tag's alarm"}},
+        {"watch", {qvs::cli::RunWatchCommand, "watch tags of several gateways together, as lines or CSV"}},
     };
     return commands;
 }

@@ -5,7 +5,6 @@
 #include "command_line.h"
 #include "gateway_check.h"
 #include "latin1_text.h"
-#include "tag_list_download.h"
 #include "text_format.h"
 #include "transfer_report.h"
 
@@ -18,6 +17,12 @@ struct SilentDownload : monitor::IDownloadObserver {
 };
 
 }  // namespace
+
+monitor::TagListResult DownloadTags(IPacketExchange& exchange, const TDeviceData& device)
+{
+    SilentDownload observer;
+    return monitor::TTagListDownload(exchange, device, observer).PoblateTagsList();
+}
 
 void AddTagSessionOptions(QCommandLineParser& parser)
 {
@@ -40,8 +45,7 @@ std::optional<int> OpenTagSession(const QCommandLineParser& parser, const QStrin
                                           Latin1Bytes(parser.value("password")), session.Device, err))
         return refused;
 
-    SilentDownload observer;
-    auto result = monitor::TTagListDownload(*session.Exchange, session.Device, observer).PoblateTagsList();
+    auto result = DownloadTags(*session.Exchange, session.Device);
     if (!result.Ok) {
         err << CliLine(result.Message);
         return kExitRefused;

@@ -3,6 +3,7 @@
 #include "device_data.h"
 #include "gateway_exchange.h"
 #include "tag_list.h"
+#include "tag_list_download.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -27,6 +28,9 @@ struct TagSession {
 
 // --password, --remote, --options, --timeout.
 void AddTagSessionOptions(QCommandLineParser& parser);
+
+// The gateway's tag list as the tag monitor downloads it, without progress.
+monitor::TagListResult DownloadTags(IPacketExchange& exchange, const TDeviceData& device);
 
 // Checks the gateway and downloads its tags; the exit code (message written) when either fails.
 std::optional<int> OpenTagSession(const QCommandLineParser& parser, const QString& host, TagSession& session,

@@ -1,6 +1,9 @@
 #include "transfer_progress.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace qvs::cli {
 namespace {
@@ -70,6 +73,18 @@ InterruptStop::~InterruptStop()
 const std::atomic<bool>* InterruptStop::Flag() const
 {
     return &g_interrupted;
+}
+
+void WaitUnlessStopped(int ms, const std::atomic<bool>* stop)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!stop->load()) {
+        const auto now = Clock::now();
+        if (now >= end)
+            return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+    }
 }
 
 }  // namespace qvs::cli

@@ -40,4 +40,7 @@ public:
     const std::atomic<bool>* Flag() const;
 };
 
+// Waits `ms` milliseconds, or less when the stop flag goes up first.
+void WaitUnlessStopped(int ms, const std::atomic<bool>* stop);
+
 }  // namespace qvs::cli

@@ -95,4 +95,31 @@ inline constexpr const char* kCsvHeader = "time,tag,value,status,alarm";
 inline constexpr const char* kCsvNoReading = "No reading";
 inline constexpr const char* kCannotRecord = "Cannot write the file %s";
 
+// Watching several tags: a row's status when its gateway gives no answer or its tag is gone,
+// and the value of a reply that does not read as the tag's kind.
+inline constexpr const char* kWatchNoResponse = "no response";
+inline constexpr const char* kWatchTagMissing = "tag not found on the gateway";
+inline constexpr const char* kWatchNoValue = "-";
+
+// Why a watch file cannot be read.
+inline constexpr const char* kWatchNotAList = "not a watch list: the file does not begin with [WATCH]";
+inline constexpr const char* kWatchUnknownSection = "unknown section %s";
+inline constexpr const char* kWatchSectionTwice = "section %s appears twice";
+inline constexpr const char* kWatchNotKeyValue = "not KEY=VALUE";
+inline constexpr const char* kWatchUnknownKey = "unknown key %s in %s";
+inline constexpr const char* kWatchKeyTwice = "%s given twice";
+inline constexpr const char* kWatchMissingKey = "%s has no %s";
+inline constexpr const char* kWatchBadVersion = "version %s is not one this program reads";
+inline constexpr const char* kWatchBadNumber = "%s is not a number from %d to %d";
+inline constexpr const char* kWatchBadKind = "KIND is not Digital, Integer or Float";
+inline constexpr const char* kWatchBadAxis = "AXIS is not Left or Right";
+inline constexpr const char* kWatchBadColour = "COLOUR is not of the form #RRGGBB";
+inline constexpr const char* kWatchBadFlag = "CHART is not 1 or 0";
+inline constexpr const char* kWatchBadEscape = "unknown escape \\%s";
+inline constexpr const char* kWatchNoSuchGateway = "GATEWAY %s names no [GATEWAYn] of the file";
+inline constexpr const char* kWatchEmptyAddress = "IP is empty";
+inline constexpr const char* kWatchTooManyRows = "more than %d rows";
+inline constexpr const char* kWatchCannotRead = "cannot read %s";
+inline constexpr const char* kWatchTooLarge = "%s is larger than a watch list can be";
+
 }  // namespace qvs::texts

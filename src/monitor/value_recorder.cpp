@@ -5,9 +5,8 @@
 #include <filesystem>
 
 namespace qvs::monitor {
-namespace {
 
-std::string Field(const std::string& text)
+std::string CsvField(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
@@ -20,18 +19,20 @@ std::string Field(const std::string& text)
     return quoted + "\"";
 }
 
-}  // namespace
+std::string CsvTime(const QDateTime& time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
+}
 
 std::string CsvHeader() { return texts::kCsvHeader; }
 
 std::string CsvLine(const TRecordRow& row)
 {
-    const QDateTime local = row.Time.toOffsetFromUtc(row.Time.offsetFromUtc());
-    return Field(local.toString(Qt::ISODateWithMs).toStdString()) + "," + Field(row.Tag) + "," +
-           Field(row.Value) + "," + Field(row.Status) + "," + Field(row.Alarm);
+    return CsvField(CsvTime(row.Time)) + "," + CsvField(row.Tag) + "," + CsvField(row.Value) + "," +
+           CsvField(row.Status) + "," + CsvField(row.Alarm);
 }
 
-bool TValueRecorder::Open(const std::string& path)
+bool TValueRecorder::Open(const std::string& path, const std::string& header)
 {
     Close();
     // A file whose size cannot be told (a device, a pipe) is written as a new one.
@@ -43,7 +44,7 @@ bool TValueRecorder::Open(const std::string& path)
         return false;
     m_path = path;
     if (fresh) {
-        m_file << CsvHeader() << "\n";
+        m_file << header << "\n";
         m_file.flush();
     }
     // A file that took no header takes no rows either: it is not kept open.
@@ -64,9 +65,14 @@ void TValueRecorder::Close()
 
 bool TValueRecorder::Record(const TRecordRow& row)
 {
+    return RecordLine(CsvLine(row));
+}
+
+bool TValueRecorder::RecordLine(const std::string& line)
+{
     if (!m_file.is_open())
         return false;
-    m_file << CsvLine(row) << "\n";
+    m_file << line << "\n";
     m_file.flush();
     return m_file.good();
 }

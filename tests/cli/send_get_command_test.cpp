@@ -12,7 +12,7 @@
 #include "recording_observer.h"
 #include "sample_configs.h"
 #include "qvs_options.h"
-#include "sim_test_helpers.h"
+#include "sim_command_fixture.h"
 #include "tinyproxy_process.h"
 
 #include <QFile>
@@ -58,21 +58,9 @@ std::vector<std::string> SendPackets(const Record& config)
     return gateway.Texts();
 }
 
-struct Fixture : ::testing::Test {
-    void Start(const QStringList& faults = {})
-    {
-        QStringList arguments = {"--demo"};
-        for (const QString& fault : faults)
-            arguments << "--fault" << fault;
-        sim = std::make_unique<SimProcess>(arguments);
-        ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
-    }
-    QString Host(const QString& mac) const { return sim->GatewayByMac(mac).Host; }
+struct Fixture : test::SimCommandFixture {
     std::vector<std::string> Journal(const QString& mac) const { return test::JournalBodies(*sim, mac); }
     QString File(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<SimProcess> sim;
 };
 
 TEST_F(Fixture, SendThenGetGivesBackTheFile)

@@ -6,7 +6,7 @@
 #include "command_write.h"
 
 #include "comma_locale.h"
-#include "sim_test_helpers.h"
+#include "sim_command_fixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,16 +25,7 @@ namespace {
 
 using test::SimProcess;
 
-struct Fixture : ::testing::Test {
-    void Start(const QStringList& faults = {})
-    {
-        QStringList arguments = {"--demo"};
-        for (const QString& fault : faults)
-            arguments << "--fault" << fault;
-        sim = std::make_unique<SimProcess>(arguments);
-        ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
-    }
-    QString Host(const QString& mac = test::kModbusLogMac) const { return sim->GatewayByMac(mac).Host; }
+struct Fixture : test::SimCommandFixture {
     CliRun Tags(const QStringList& args) { return RunCli(RunTagsCommand, "tags", args); }
     CliRun Monitor(const QStringList& args) { return RunCli(RunMonitorCommand, "monitor", args); }
     CliRun Write(const QStringList& args) { return RunCli(RunWriteCommand, "write", args); }
@@ -47,8 +38,6 @@ struct Fixture : ::testing::Test {
         return run.out.split('\n', Qt::SkipEmptyParts);
     }
 
-    std::unique_ptr<SimProcess> sim;
-    QTemporaryDir dir;
 };
 
 TEST_F(Fixture, TagsListsIndexNameAndKind)
@@ -238,21 +227,13 @@ TEST_F(Fixture, NumbersUseAPointUnderACommaLocale)
 TEST_F(Fixture, MonitorEndsCleanlyOnInterrupt)
 {
     Start();
-    QProcess qvsctl;
-    qvsctl.start(qEnvironmentVariable("QVS_BINARY_DIR") + "/src/cli/qvsctl",
-                 {"monitor", Host(), "LEVEL", "--password", "admin", "--interval", "50", "--csv", "-"});
-    ASSERT_TRUE(qvsctl.waitForStarted());
-    QByteArray out;
-    for (int wait = 0; wait < 200 && out.count('\n') < 4; ++wait) {  // the header and three rows
-        qvsctl.waitForReadyRead(100);
-        out += qvsctl.readAllStandardOutput();
-    }
-    ASSERT_GE(out.count('\n'), 4) << out.toStdString();
-    ::kill(static_cast<pid_t>(qvsctl.processId()), SIGINT);
-    ASSERT_TRUE(qvsctl.waitForFinished(10000));
-    out += qvsctl.readAllStandardOutput();
-    EXPECT_EQ(qvsctl.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(qvsctl.exitCode(), kExitOk) << qvsctl.readAllStandardError().toStdString();
+    const test::InterruptedRun run = test::RunUntilInterrupted(
+        {"monitor", Host(), "LEVEL", "--password", "admin", "--interval", "50", "--csv", "-"}, 4);  // header, 3 rows
+    const QByteArray& out = run.Out;
+    ASSERT_TRUE(run.Reached) << out.toStdString();
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Status, QProcess::NormalExit);
+    EXPECT_EQ(run.Code, kExitOk) << run.Err.toStdString();
     EXPECT_TRUE(out.endsWith('\n'));
     for (const QByteArray& line : out.trimmed().split('\n').mid(1))
         EXPECT_TRUE(line.contains(",LEVEL,")) << line.toStdString();
