@@ -8,6 +8,7 @@
 #include "common/qt_prompts.h"
 #include "site/site_documents.h"
 #include "site/site_transfer_dialog.h"
+#include "watch/watch_documents.h"
 #include "device_list_model.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[])
         prompts.SetParent(mainForm.get());
         RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
+        RegisterWatchDocuments(documents, *mainForm, options);
         auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
         siteTransfer->setWindowModality(Qt::ApplicationModal);
         mainForm->SetSiteTransfer(siteTransfer);

@@ -2,6 +2,7 @@
 
 #include "monitor_chart.h"
 #include "tag_values.h"
+#include "watch_list.h"
 
 #include <deque>
 #include <optional>
@@ -14,7 +15,8 @@
 // here (the recording keeps them).
 namespace qvs::app {
 
-enum class WatchAxis { Left = 0, Right = 1 };
+// The axes as the watch list keeps them for its rows.
+using WatchAxis = monitor::ChartAxis;
 
 struct WatchPoint {
     double T = 0;
