@@ -237,6 +237,33 @@ TEST_F(WatchWindowTest, WriteAndAcknowledgeOnTheSelectedRow)
     ASSERT_TRUE(WaitFor([&] { return Cell(*watch, 0, ColAlarm) == "No"; }));
 }
 
+TEST_F(WatchWindowTest, RecordWritesEveryTickAsACsvRow)
+{
+    ConnectTo(kModbusMac);
+    TMDIWatch* watch = NewWatch();
+    AddTags(*watch, {0, 3});  // LEVEL, PUMP
+    EXPECT_FALSE(watch->findChild<QPushButton*>("btnRecord")->isEnabled()) << "nothing to record while stopped";
+    Play(*watch);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.csv");
+    Prompts.ExpectFile(path);
+    Click(*watch, "btnRecord");
+    EXPECT_EQ(watch->findChild<QLabel*>("lblRecording")->text(), "Recording to " + path);
+    EXPECT_FALSE(watch->findChild<QPushButton*>("btnRecord")->isEnabled());
+    ASSERT_TRUE(Ticks(*watch, 3));
+    Click(*watch, "btnStop");
+    EXPECT_EQ(watch->findChild<QLabel*>("lblRecording")->text(), "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    const QString gateway = Latin1Text(monitor::GatewayLabel(watch->List().Gateways()[0]));
+    EXPECT_EQ(QString(lines[0]).trimmed(),
+              QString("time,%1/LEVEL (Integer),%1/PUMP (Digital)").arg(gateway));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].count(','), 2) << lines[i].toStdString();
+}
+
 TEST_F(WatchWindowTest, OpensFromTheToolsMenuWithoutAConnectionAndAddsNothingWithoutOne)
 {
     EXPECT_TRUE(Enabled("ToolsWatchTags"));

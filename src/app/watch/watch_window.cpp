@@ -54,13 +54,7 @@ namespace wt = ::qvs::texts;  // the monitor's and the watch's texts
 
 enum Column { ColGateway, ColTag, ColKind, ColValue, ColStatus, ColAlarm, ColLastUpdate, ColOnChart, ColCount };
 
-QPushButton* Button(const char* caption, const char* name)
-{
-    auto* button = new QPushButton(Text(caption));
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+using widgets::Button;
 
 // A tag-list download nobody watches: the watch shows no progress for it.
 class SilentObserver : public monitor::IDownloadObserver {
@@ -427,13 +421,15 @@ void TMDIWatch::ShowState()
 {
     const MonitorState state = m_polling->Poller.State();
     const bool stopped = state == MonitorState::Stopped;
+    // The rows stay as they are while they are polled and while their gateways are checked.
+    const bool editable = stopped && !m_checking;
     const int position = SelectedPosition();
     const int rows = static_cast<int>(m_list.Rows().size());
-    m_btnAddTags->setEnabled(stopped);
-    m_btnRemove->setEnabled(stopped && position >= 0);
-    m_btnUp->setEnabled(stopped && position > 0);
-    m_btnDown->setEnabled(stopped && position >= 0 && position + 1 < rows);
-    m_btnPlay->setEnabled(stopped ? rows > 0 && !m_tickRunning : state == MonitorState::Paused);
+    m_btnAddTags->setEnabled(editable);
+    m_btnRemove->setEnabled(editable && position >= 0);
+    m_btnUp->setEnabled(editable && position > 0);
+    m_btnDown->setEnabled(editable && position >= 0 && position + 1 < rows);
+    m_btnPlay->setEnabled(stopped ? rows > 0 && !m_tickRunning && !m_checking : state == MonitorState::Paused);
     m_btnPause->setEnabled(state == MonitorState::Running);
     m_btnStop->setEnabled(!stopped);
     m_btnWrite->setEnabled(state == MonitorState::Running && position >= 0);
@@ -453,7 +449,7 @@ void TMDIWatch::ShowState()
 
 void TMDIWatch::btnAddTagsClick()
 {
-    if (m_polling->Poller.State() != MonitorState::Stopped)
+    if (m_polling->Poller.State() != MonitorState::Stopped || m_checking)
         return;
     const std::optional<TDeviceData> gateway = m_host.ConnectedGateway();
     if (!gateway) {
@@ -494,7 +490,7 @@ void TMDIWatch::btnAddTagsClick()
 void TMDIWatch::btnRemoveClick()
 {
     const monitor::TWatchRow* row = SelectedRow();
-    if (!row || m_polling->Poller.State() != MonitorState::Stopped)
+    if (!row || m_polling->Poller.State() != MonitorState::Stopped || m_checking)
         return;
     const int position = SelectedPosition();
     m_axisUndecided.erase(row->Id);
@@ -510,7 +506,7 @@ void TMDIWatch::btnMoveClick(int step)
 {
     const int position = SelectedPosition();
     const int to = position + step;
-    if (position < 0 || m_polling->Poller.State() != MonitorState::Stopped ||
+    if (position < 0 || m_polling->Poller.State() != MonitorState::Stopped || m_checking ||
         !m_list.MoveRow(static_cast<size_t>(position), static_cast<size_t>(to)))
         return;
     BuildRows();
@@ -541,7 +537,16 @@ std::pair<std::string, std::string> TMDIWatch::GatewayKey(const TDeviceData& gat
 
 void TMDIWatch::CheckGateways(std::function<void(bool)> done)
 {
-    CheckNextGateway(0, std::move(done));
+    // One round of checks at a time: Play pressed during one asks nothing more.
+    if (m_checking)
+        return;
+    m_checking = true;
+    ShowState();
+    CheckNextGateway(0, [this, done = std::move(done)](bool all) {
+        m_checking = false;
+        ShowState();
+        done(all);
+    });
 }
 
 void TMDIWatch::CheckNextGateway(size_t index, std::function<void(bool)> done)

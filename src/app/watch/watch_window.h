@@ -119,6 +119,7 @@ private:
     bool m_openFailed = false;
     bool m_loginsPending = false;
     bool m_loginsDone = false;
+    bool m_checking = false;
     bool m_tickRunning = false;
     bool m_showing = false;
     QTimer m_timer;
