@@ -390,6 +390,12 @@ TEST_F(WatchWindowTest, PictureOfSixSeriesOnTwoAxes)
     AddTags(*watch, {0, 1, 2, 3, 4});  // LEVEL, TEMP, FLOW, PUMP, DOOR
     ConnectTo(kHostlinkMac);
     AddTags(*watch, {0});  // DM100
+    // DOOR first: the digital series on the left axis, the analog ones, ten and more times
+    // larger, on the right by the range rule.
+    Select(*watch, 4);
+    for (int i = 0; i < 4; ++i)
+        Click(*watch, "btnUp");
+    ASSERT_EQ(Cell(*watch, 0, ColTag), "DOOR");
     Window->showMaximized();
     watch->parentWidget()->showMaximized();
     Play(*watch, 250);
@@ -399,6 +405,8 @@ TEST_F(WatchWindowTest, PictureOfSixSeriesOnTwoAxes)
     const auto axes = watch->ChartModel().Axes();
     EXPECT_NE(std::count(axes.begin(), axes.end(), WatchAxis::Left), 0);
     EXPECT_NE(std::count(axes.begin(), axes.end(), WatchAxis::Right), 0);
+    EXPECT_EQ(axes[0], WatchAxis::Left);
+    EXPECT_EQ(watch->List().Rows()[0].Axis, WatchAxis::Left) << "the rule's choice is kept in the list";
     Click(*watch, "btnPause");
     WaitFor([&] { return !watch->TickRunning(); });
     SavePicture(*Window, "watch_window");

@@ -124,6 +124,8 @@ TMDIWatch::TMDIWatch(IPrompts& prompts, IWatchHost& host, QWidget* parent)
     m_lstRows->setUniformRowHeights(true);
     m_lstRows->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstRows->header()->setStretchLastSection(false);
+    // Room for a handful of rows above the chart.
+    m_lstRows->setMinimumHeight(7 * m_lstRows->fontMetrics().height() + 16);
     const int widths[ColCount] = {200, 110, 60, 90, 170, 100, 100, 70};
     for (int column = 0; column < ColCount; ++column)
         m_lstRows->setColumnWidth(column, widths[column]);
