@@ -7,6 +7,7 @@
 #include "tag_list_download.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -19,16 +20,17 @@ constexpr int kFileVersion = 1;
 
 const char* const kAxisNames[2] = {"Left", "Right"};
 
+// The characters a value holds escaped: the letter after the backslash, and the character.
+constexpr std::pair<char, char> kEscapes[] = {{'\\', '\\'}, {'n', '\n'}, {'r', '\r'}};
+
 std::string Escaped(const std::string& value)
 {
     std::string text;
     for (char c : value) {
-        if (c == '\\')
-            text += "\\\\";
-        else if (c == '\n')
-            text += "\\n";
-        else if (c == '\r')
-            text += "\\r";
+        const auto escape =
+            std::find_if(std::begin(kEscapes), std::end(kEscapes), [c](auto e) { return e.second == c; });
+        if (escape != std::end(kEscapes))
+            text += {'\\', escape->first};
         else
             text += c;
     }
@@ -85,14 +87,11 @@ std::string Unescaped(std::string_view value, int line)
             continue;
         }
         const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-        if (next == '\\')
-            text += '\\';
-        else if (next == 'n')
-            text += '\n';
-        else if (next == 'r')
-            text += '\r';
-        else
+        const auto escape =
+            std::find_if(std::begin(kEscapes), std::end(kEscapes), [next](auto e) { return e.first == next; });
+        if (escape == std::end(kEscapes))
             throw Damage{line, FormatText(texts::kWatchBadEscape, std::string(1, next))};
+        text += escape->second;
         ++i;
     }
     return text;
