@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 qvs_ensure_packages xvfb openbox
 build=${QVS_BUILD_DIR:-build/test}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVS_SANITIZE=ON >/dev/null
-cmake --build "$build" --target app_tests config_window_tests monitor_window_tests history_window_tests >/dev/null
-filter=${1:-Screenshots.*:SmallDialogs.MessageBox*:ConnectTest.PictureOfThePlant*:*DocumentsOpenShowing*:*PictureOfTheEditMenu*:*PictureOfTheComparisonWindow*:*HistoryWindowComparesAndOpensEntries*}
+cmake --build "$build" --target app_tests config_window_tests monitor_window_tests history_window_tests watch_window_tests >/dev/null
+filter=${1:-Screenshots.*:SmallDialogs.MessageBox*:ConnectTest.PictureOfThePlant*:*DocumentsOpenShowing*:*PictureOfTheEditMenu*:*PictureOfTheComparisonWindow*:*HistoryWindowComparesAndOpensEntries*:WatchWindowTest.Picture*}
 out=$(realpath "$build")/x11
 mkdir -p "$out"
 
@@ -29,7 +29,7 @@ run() {
   openbox >/dev/null 2>&1 &
   sleep 2  # openbox takes over the screen
   status=0
-  for suite in app_tests config_window_tests monitor_window_tests history_window_tests; do
+  for suite in app_tests config_window_tests monitor_window_tests history_window_tests watch_window_tests; do
     "$build/tests/app/$suite" --gtest_filter="$filter" --gtest_brief=1 || status=1
   done
   return $status

@@ -21,6 +21,20 @@ void TMonitorChart::AddPoint2Graph(Rgb color, double value)
     ++m_counter;
 }
 
+TValueAxis ScaledAxis(double low, double high)
+{
+    const double margin = high > low ? (high - low) * 0.1 : std::max(1.0, std::fabs(high) * 0.1);
+    low -= margin;
+    high += margin;
+    const double raw = (high - low) / 4;
+    if (!std::isfinite(raw) || raw <= 0)
+        return {-1, 1, 0.5};
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double normal = raw / magnitude;
+    const double step = (normal <= 1 ? 1 : normal <= 2 ? 2 : normal <= 2.5 ? 2.5 : normal <= 5 ? 5 : 10) * magnitude;
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
 TValueAxis TMonitorChart::ValueAxis() const
 {
     if (m_fixedAxis)
@@ -34,16 +48,7 @@ TValueAxis TMonitorChart::ValueAxis() const
         high = any ? std::max(high, point.Y) : point.Y;
         any = true;
     }
-    const double margin = high > low ? (high - low) * 0.1 : std::max(1.0, std::fabs(high) * 0.1);
-    low -= margin;
-    high += margin;
-    const double raw = (high - low) / 4;
-    if (!std::isfinite(raw) || raw <= 0)
-        return {-1, 1, 0.5};
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double normal = raw / magnitude;
-    const double step = (normal <= 1 ? 1 : normal <= 2 ? 2 : normal <= 2.5 ? 2.5 : normal <= 5 ? 5 : 10) * magnitude;
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    return ScaledAxis(low, high);
 }
 
 }  // namespace qvs::monitor

@@ -23,6 +23,10 @@ struct TValueAxis {
     bool operator==(const TValueAxis&) const = default;
 };
 
+// An axis holding every value from low to high with some room around them, its ends on whole
+// steps of 1, 2, 2.5 or 5 times a power of ten; -1 to 1 when nothing can be scaled.
+TValueAxis ScaledAxis(double low, double high);
+
 class TMonitorChart {
 public:
     static constexpr int kPoints = 25;

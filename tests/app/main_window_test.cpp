@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, MenusToolBarAndContextMenu)
                            "ConfigurationRemoveTag", "-", "ConfigurationSendToKavro", "ConfigurationGetFromKavro",
                            "ConfigurationCompareWithKavro"}),
               MenuLayout(menus[3]->menu()));
-    EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"}), MenuLayout(menus[5]->menu()));
+    EXPECT_EQ(QStringList({"ToolsTagMonitor", "ToolsWatchTags", "ToolsOptions", "-", "ToolsAbout"}),
+              MenuLayout(menus[5]->menu()));
     auto* context = Window->findChild<QMenu*>("mnuDeviceList");
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(QStringList({"DevicesSearchLocal", "DevicesSearchRemote", "-", "DevicesProperties", "DevicesConnect",

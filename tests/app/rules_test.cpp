@@ -159,8 +159,25 @@ TEST(DocumentNames, NonameAndPromptName)
 {
     EXPECT_EQ("noname1.kvr", Str(NewDocumentName(DocumentKind::ModbusConfig, 1)));
     EXPECT_EQ("noname2.kwp", Str(NewDocumentName(DocumentKind::Site, 2)));
+    EXPECT_EQ("noname3.kwl", Str(NewDocumentName(DocumentKind::Watch, 3)));
     EXPECT_EQ("noname1.kvr", Str(SavePromptName("/opt/qvs/noname1.kvr", false)));
     EXPECT_EQ("/data/a.kvr", Str(SavePromptName("/data/a.kvr", true)));
+}
+
+// A watch list is saved and closed like any document, but it is no configuration to send.
+TEST(DocumentKinds, AWatchListIsNoConfiguration)
+{
+    EXPECT_FALSE(IsConfigurationKind(DocumentKind::Watch));
+    EXPECT_FALSE(IsConfigurationKind(DocumentKind::Site));
+    EXPECT_TRUE(IsConfigurationKind(DocumentKind::DF1Config));
+    ApplicationState state;
+    state.Connected = true;
+    state.Active = ApplicationState::ActiveDocument{DocumentKind::Watch, "w.kwl", "Watch - w.kwl", false, true, true};
+    const ApplicationView view = ApplicationUpdate(state);
+    EXPECT_TRUE(view.FileSave && view.FileSaveAs && view.FileClose);
+    EXPECT_FALSE(view.ConfigurationSendToKavro);
+    EXPECT_FALSE(view.WebSiteSendToKavro);
+    EXPECT_FALSE(view.ConfigurationAddTag || view.ConfigurationEditTag || view.WebSiteAddFile);
 }
 
 TEST(Flavours, SendMatchesOnlyItsOwnFlavour)

@@ -37,7 +37,8 @@ inline constexpr const char* kDisconnectHint = "Disconnect from %s/%s";
 // Documents
 inline constexpr const char* kSaveChanged = "File \"%s\" has Changed. Save this file?";
 inline constexpr const char* kNotRecognized = "The File \"%s\" is not recognized as a valid file";
-inline constexpr const char* kOpenFilter = "Kavro Configuration File (*.kvr);;Kavro Web Site (*.kwp)";
+inline constexpr const char* kOpenFilter =
+    "Kavro Configuration File (*.kvr);;Kavro Web Site (*.kwp);;Kavro Watch List (*.kwl)";
 inline constexpr const char* kFlavourMismatch =
     "The Configuration file you're trying to send do not correspond\r\nto the Model of the Connected Kavro.";
 inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";

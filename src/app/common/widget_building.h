@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QSizePolicy>
 #include <QString>
 #include <QTextDocument>
@@ -33,6 +34,14 @@ inline QComboBox* List(QWidget* parent, const char* name, TextList items)
     auto* list = Named(new QComboBox(parent), name);
     for (const char* item : items) list->addItem(Text(item));
     return list;
+}
+
+// A button that Enter in the window does not press unless it is the default one.
+inline QPushButton* Button(const char* caption, const char* name)
+{
+    auto* button = Named(new QPushButton(Text(caption)), name);
+    button->setAutoDefault(false);
+    return button;
 }
 
 // A line edit; with a typing limit when `maxLength` is given (see LimitTyping).

@@ -50,6 +50,7 @@ inline constexpr ActionDef kExtraActions[] = {
     {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
     {"ConfigurationCompareWithKavro", "Co&mpare With Kavro...", "Compare Configuration With Connected Kavro", ""},
     {"DevicesHistory", "&History...", "Configurations Sent To and Got From the Selected Kavro", ""},
+    {"ToolsWatchTags", "&Watch Tags...", "Watch Tags of several Kavros on one Chart", ""},
 };
 
 // Menus and bars by action name; "-" is a separator.
@@ -65,7 +66,7 @@ inline constexpr const char* kConfigurationMenu[] = {"ConfigurationAddTag", "Con
                                                      "ConfigurationCompareWithKavro"};
 inline constexpr const char* kWebSiteMenu[] = {"WebSiteAddFile", "WebSiteExtractFile", "WebSiteViewFile",
                                                "WebSiteRemoveFile", "-", "WebSiteSendToKavro", "WebSiteGetFromKavro"};
-inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsOptions", "-", "ToolsAbout"};
+inline constexpr const char* kToolsMenu[] = {"ToolsTagMonitor", "ToolsWatchTags", "ToolsOptions", "-", "ToolsAbout"};
 inline constexpr const char* kWindowMenu[] = {"WindowCascade", "WindowMinimizeAll"};
 inline constexpr const char* kDeviceListMenu[] = {"DevicesSearchLocal", "DevicesSearchRemote", "-",
                                                   "DevicesProperties", "DevicesConnect", "DevicesHistory"};

@@ -12,11 +12,16 @@ TMDIChild* DocumentRegistry::Create(DocumentKind kind, IPrompts& prompts) const
 
 std::optional<DocumentKind> DocumentRegistry::Recognise(const QString& path) const
 {
-    for (const auto& [kind, caption] : AllKinds()) {
+    const auto recognised = [&](DocumentKind kind) {
         const auto found = m_recognisers.find(kind);
-        if (found != m_recognisers.end() && found->second(path))
+        return found != m_recognisers.end() && found->second(path);
+    };
+    for (const auto& [kind, caption] : AllKinds())
+        if (recognised(kind))
             return kind;
-    }
+    // Made from the Tools menu, not offered by New File.
+    if (recognised(DocumentKind::Watch))
+        return DocumentKind::Watch;
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ class TMDIChild;
 
 // The document kinds the application can create and recognise. A kind is offered by the New File
 // dialog once its window class is registered; a file is recognised by content, in the fixed order
-// Modbus, Hostlink, DF1, web site.
+// Modbus, Hostlink, DF1, web site, watch list (which Tools > Watch Tags makes, not New File).
 class DocumentRegistry {
 public:
     using Factory = std::function<TMDIChild*(IPrompts&)>;

@@ -254,6 +254,7 @@ void TMainForm::CreateActions()
     connect(Action("WebSiteSendToKavro"), &QAction::triggered, this, &TMainForm::WebSiteSendToKavroExecute);
     connect(Action("WebSiteGetFromKavro"), &QAction::triggered, this, &TMainForm::WebSiteGetFromKavroExecute);
     connect(Action("ToolsTagMonitor"), &QAction::triggered, this, &TMainForm::ToolsTagMonitorExecute);
+    connect(Action("ToolsWatchTags"), &QAction::triggered, this, [this] { NewDocument(DocumentKind::Watch); });
     connect(Action("ToolsOptions"), &QAction::triggered, this, &TMainForm::ToolsOptionsExecute);
     connect(Action("ToolsAbout"), &QAction::triggered, this, &TMainForm::ToolsAboutExecute);
     connect(Action("WindowCascade"), &QAction::triggered, this, [this] { m_mdi->cascadeSubWindows(); });

@@ -10,7 +10,7 @@ namespace qvs::app {
 
 bool IsConfigurationKind(DocumentKind kind)
 {
-    return kind != DocumentKind::Site;
+    return kind == DocumentKind::ModbusConfig || kind == DocumentKind::HostlinkConfig || kind == DocumentKind::DF1Config;
 }
 
 DocumentKind ConfigurationKindOfFlavour(int flavour)
@@ -108,7 +108,8 @@ ToggleText ConnectToggleText(bool connected, const QString& name, const QString&
 
 QString NewDocumentName(DocumentKind kind, int counter)
 {
-    return QString(texts::kNoname) + QString::number(counter) + (kind == DocumentKind::Site ? ".kwp" : ".kvr");
+    const char* extension = kind == DocumentKind::Site ? ".kwp" : kind == DocumentKind::Watch ? ".kwl" : ".kvr";
+    return QString(texts::kNoname) + QString::number(counter) + extension;
 }
 
 QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, const QSize& room, int step)

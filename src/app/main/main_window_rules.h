@@ -11,7 +11,7 @@
 namespace qvs::app {
 
 // The kind of a document window is its class; the main window only needs to tell these apart.
-enum class DocumentKind { ModbusConfig, HostlinkConfig, DF1Config, Site };
+enum class DocumentKind { ModbusConfig, HostlinkConfig, DF1Config, Site, Watch };
 
 bool IsConfigurationKind(DocumentKind kind);
 // The configuration kind for a gateway flavour (0 Modbus, 1 Hostlink, 2 DF1); Modbus for any other number.
@@ -95,7 +95,7 @@ struct ToggleText {
 };
 ToggleText ConnectToggleText(bool connected, const QString& name, const QString& mac);
 
-// The name given to a new document: "noname" + counter + ".kvr" or ".kwp".
+// The name given to a new document: "noname" + counter + ".kvr", ".kwp" or ".kwl" (a watch list).
 QString NewDocumentName(DocumentKind kind, int counter);
 
 // Where a new document window goes in the frame's room: a step (a title bar) below and to the right

@@ -10,6 +10,7 @@
 #include "common/qt_prompts.h"
 #include "site/site_documents.h"
 #include "site/site_transfer_dialog.h"
+#include "watch/watch_documents.h"
 #include "device_list_model.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
     parser.addOption(selfCheck);
     parser.addOption(splashMs);
     parser.addOption(benchStartup);
-    parser.addPositionalArgument("file", "A kvr or kwp file to open.", "[file]");
+    parser.addPositionalArgument("file", "A kvr, kwp or kwl (watch list) file to open.", "[file]");
     parser.process(app);
     QString targetError;
     const auto discoveryTarget = qvs::ParseDiscoveryTarget(parser.value(target), &targetError);
@@ -98,6 +99,7 @@ int main(int argc, char* argv[])
         mainForm->ConfigHistory().SetRoot(QString::fromStdString(qvs::history::THistoryStore::DefaultRoot()));
         RegisterConfigDocuments(documents, prompts, *mainForm);
         RegisterSiteDocuments(documents, *mainForm);
+        RegisterWatchDocuments(documents, *mainForm, options);
         auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
         siteTransfer->setWindowModality(Qt::ApplicationModal);
         mainForm->SetSiteTransfer(siteTransfer);

@@ -40,13 +40,7 @@ QLineEdit* Field(QFormLayout* form, const char* label, const char* name)
     return field;
 }
 
-QPushButton* Button(const char* caption, const char* name)
-{
-    auto* button = new QPushButton(Text(caption));
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+using widgets::Button;
 
 }  // namespace
 

@@ -13,13 +13,23 @@ constexpr int kMarkerSize = 7;
 constexpr int kTimeLabelEvery = 5;
 const QColor kGrid(60, 60, 60);
 
+}  // namespace
+
 QString AxisLabel(double value)
 {
     // Rounding noise of the steps (0.30000000000000004) is not worth showing.
     return QString::number(std::fabs(value) < 1e-12 ? 0.0 : value, 'g', 10);
 }
 
-}  // namespace
+std::vector<double> AxisValues(const monitor::TValueAxis& axis)
+{
+    // By index: adding steps to a large value may not move it.
+    std::vector<double> values;
+    const double steps = axis.Step > 0 ? std::round((axis.Max - axis.Min) / axis.Step) : 0;
+    for (int i = 0; i <= std::clamp(steps, 0.0, 20.0); ++i)
+        values.push_back(axis.Min + i * axis.Step);
+    return values;
+}
 
 QColor ColorOf(monitor::Rgb rgb)
 {
@@ -47,11 +57,7 @@ void TValueChart::paintEvent(QPaintEvent*)
     if (m_points.empty())
         return;
 
-    // The labelled values, by index: adding steps to a large value may not move it.
-    std::vector<double> values;
-    const double steps = m_axis.Step > 0 ? std::round((m_axis.Max - m_axis.Min) / m_axis.Step) : 0;
-    for (int i = 0; i <= std::clamp(steps, 0.0, 20.0); ++i)
-        values.push_back(m_axis.Min + i * m_axis.Step);
+    const std::vector<double> values = AxisValues(m_axis);
     const QFontMetrics metrics = painter.fontMetrics();
     int labelWidth = 0;
     for (double v : values)

@@ -9,6 +9,10 @@
 namespace qvs::app {
 
 QColor ColorOf(monitor::Rgb rgb);
+// A value axis label: the value in up to ten digits, rounding noise of the steps shown as 0.
+QString AxisLabel(double value);
+// The values an axis labels, from its Min by its Step (at most 21 of them).
+std::vector<double> AxisValues(const monitor::TValueAxis& axis);
 
 // "Value vs. Time (seconds)": the monitor's last 25 ticks on black, each point and the segment
 // leading to it in the point's alarm colour, on a value axis scaled to the points (fixed for a
