@@ -1,5 +1,7 @@
 #include "config/config_documents.h"
 
+#include "common/document_host.h"
+#include "common/document_registry.h"
 #include "common/prompts.h"
 #include "config/df1_config_window.h"
 #include "config/df1_tags_dialog.h"
@@ -12,8 +14,6 @@
 #include "config/modbus_tags_dialog.h"
 #include "config/transfer_dialog.h"
 #include "kvr_file.h"
-#include "main/document_registry.h"
-#include "main/main_window.h"
 
 namespace qvs::app {
 
@@ -34,16 +34,16 @@ struct TSharedDialogs {
 
 // Registers one flavour's window with its tag editor and transfer dialog.
 template <class Window, class Editor>
-void RegisterFlavour(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame, DocumentKind kind,
+void RegisterFlavour(DocumentRegistry& documents, IPrompts& prompts, IDocumentHost& host, DocumentKind kind,
                      ConfigFlavour flavour, Editor& editor, const TSharedDialogs& shared,
                      bool (*recognise)(const std::string&))
 {
     auto* transfer = new TfrmTransferConfig(
-        flavour, frame.Runner(), [&prompts](const QString& text) { prompts.Error(text); }, &frame);
+        flavour, host.Runner(), [&prompts](const QString& text) { prompts.Error(text); }, host.DialogParent());
     transfer->setWindowModality(Qt::ApplicationModal);
 
     TConfigDocumentTools<Editor> tools{editor, shared.InputInteger, shared.Email, {}, {}, {}};
-    tools.UnsupportedFeature = [&frame](const QString& feature) { frame.ShowNoFeature(feature); };
+    tools.UnsupportedFeature = [&host](const QString& feature) { host.ShowNoFeature(feature); };
     tools.SendTransfer = [&prompts, transfer](const TDeviceData& device, const TKavroConfig& config) {
         transfer->SetConfiguration(config);
         RunTransfer(prompts, *transfer, device, true);
@@ -60,26 +60,27 @@ void RegisterFlavour(DocumentRegistry& documents, IPrompts& prompts, TMainForm& 
 
 }  // namespace
 
-void RegisterConfigDocuments(DocumentRegistry& documents, IPrompts& prompts, TMainForm& frame)
+void RegisterConfigDocuments(DocumentRegistry& documents, IPrompts& prompts, IDocumentHost& host)
 {
     // In the order the application creates its dialogs.
-    auto* internalTags = new TfrmInternalTags(&frame);
-    auto* modbusEditor = new TfrmModbusTags(prompts, *internalTags, &frame);
-    auto* hostlinkEditor = new TfrmHostlinkTags(prompts, *internalTags, &frame);
-    auto* df1Editor = new TfrmDF1Tags(prompts, *internalTags, &frame);
-    auto* email = new TfrmEmail(prompts, &frame);
-    auto* inputInteger = new TfrmInputInteger(prompts, &frame);
+    QWidget* parent = host.DialogParent();
+    auto* internalTags = new TfrmInternalTags(parent);
+    auto* modbusEditor = new TfrmModbusTags(prompts, *internalTags, parent);
+    auto* hostlinkEditor = new TfrmHostlinkTags(prompts, *internalTags, parent);
+    auto* df1Editor = new TfrmDF1Tags(prompts, *internalTags, parent);
+    auto* email = new TfrmEmail(prompts, parent);
+    auto* inputInteger = new TfrmInputInteger(prompts, parent);
     for (QDialog* dialog : {static_cast<QDialog*>(internalTags), static_cast<QDialog*>(modbusEditor),
                             static_cast<QDialog*>(hostlinkEditor), static_cast<QDialog*>(df1Editor),
                             static_cast<QDialog*>(email), static_cast<QDialog*>(inputInteger)})
         dialog->setWindowModality(Qt::ApplicationModal);
 
     const TSharedDialogs shared{*email, *inputInteger};
-    RegisterFlavour<TMDIModbusConfig>(documents, prompts, frame, DocumentKind::ModbusConfig, ConfigFlavour::Modbus,
+    RegisterFlavour<TMDIModbusConfig>(documents, prompts, host, DocumentKind::ModbusConfig, ConfigFlavour::Modbus,
                                       *modbusEditor, shared, &IsModbusFile);
-    RegisterFlavour<TMDIHostlinkConfig>(documents, prompts, frame, DocumentKind::HostlinkConfig,
+    RegisterFlavour<TMDIHostlinkConfig>(documents, prompts, host, DocumentKind::HostlinkConfig,
                                         ConfigFlavour::Hostlink, *hostlinkEditor, shared, &IsHostlinkFile);
-    RegisterFlavour<TMDIDF1Config>(documents, prompts, frame, DocumentKind::DF1Config, ConfigFlavour::DF1, *df1Editor,
+    RegisterFlavour<TMDIDF1Config>(documents, prompts, host, DocumentKind::DF1Config, ConfigFlavour::DF1, *df1Editor,
                                    shared, &IsDF1File);
 }
 

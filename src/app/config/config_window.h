@@ -2,8 +2,8 @@
 
 #include "config_content.h"
 #include "kavro_config.h"
-#include "main/mdi_child.h"
-#include "main/snapshot_history.h"
+#include "common/mdi_child.h"
+#include "common/snapshot_history.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"

@@ -2,6 +2,7 @@
 
 #include "common/gateway_runner.h"
 #include "main/main_window_rules.h"
+#include "site/site_documents.h"
 #include "desktop_state.h"
 #include "device_data.h"
 
@@ -58,7 +59,7 @@ struct MainFormParts {
 };
 
 // The frame of the application: documents, device list, actions, the connection.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ISiteDocumentHost {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormParts parts, QWidget* parent = nullptr);
@@ -84,7 +85,9 @@ public:
     // The web-site transfer that documents created from now on send and get through (none: they
     // do not send or get). Not owned.
     void SetSiteTransfer(ISiteTransfer* transfer) { m_siteTransfer = transfer; }
-    ISiteTransfer* SiteTransfer() const { return m_siteTransfer; }
+    ISiteTransfer* SiteTransfer() const override { return m_siteTransfer; }
+    // The documents' long-lived dialogs belong to the frame.
+    QWidget* DialogParent() override { return this; }
 
     // The exchanges, as callers see them; each calls back on the user-interface thread.
     using ReplyHandler = std::function<void(const ExchangeReply&)>;
@@ -111,9 +114,9 @@ public:
     TfrmMonitor& MonitorDialog() const { return *m_frmMonitor; }
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
-    GatewayRunner& Runner() { return *m_runner; }
+    GatewayRunner& Runner() override { return *m_runner; }
     // The unsupported-feature notice, naming the feature the connected gateway lacks.
-    void ShowNoFeature(const QString& feature);
+    void ShowNoFeature(const QString& feature) override;
     TInfoMessage& InfoMessage() const { return *m_info; }
 
 public slots:

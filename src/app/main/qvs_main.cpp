@@ -2,7 +2,7 @@
 #include "common/app_texts.h"
 #include "common/artwork.h"
 #include "config/config_documents.h"
-#include "main/document_registry.h"
+#include "common/document_registry.h"
 #include "main/main_window.h"
 #include "options/options_access.h"
 #include "common/qt_prompts.h"
