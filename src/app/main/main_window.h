@@ -14,15 +14,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QTreeView;
-class QUndoGroup;
 
 namespace qvs {
 class DeviceListModel;
@@ -31,11 +30,14 @@ class DeviceLocator;
 
 namespace qvs::app {
 
+class ConnectionController;
+struct ActionDef;
 class DocumentRegistry;
 class ISiteTransfer;
 class IOptionsAccess;
 class IPrompts;
 class DeviceSortModel;
+class TDocumentArea;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
@@ -58,7 +60,9 @@ struct MainFormParts {
     std::unique_ptr<IPacketExchange> Exchange;
 };
 
-// The frame of the application: documents, device list, actions, the connection.
+// The frame of the application: documents, device list, actions, the connection. The actions are
+// described by one table (main/action_table.h); the documents live in a TDocumentArea; connecting,
+// disconnecting and Device Properties are a ConnectionController's.
 class TMainForm : public QMainWindow, public ISiteDocumentHost {
     Q_OBJECT
 public:
@@ -66,9 +70,9 @@ public:
     ~TMainForm() override;
 
     QAction* Action(const QString& name) const;
-    bool Connected() const { return m_connected; }
-    const TDeviceData& ConnectedDevice() const { return m_connectedDevice; }
-    int NewFileCounter() const { return m_newFileCounter; }
+    bool Connected() const;
+    const TDeviceData& ConnectedDevice() const;
+    int NewFileCounter() const;
     DeviceListModel& Devices() { return *m_devicesModel; }
     QTreeView* DeviceList() const { return m_lstDevices; }
     TMDIChild* ActiveDocument() const;
@@ -119,6 +123,35 @@ public:
     void ShowNoFeature(const QString& feature) override;
     TInfoMessage& InfoMessage() const { return *m_info; }
 
+    // The actions' handlers, named in the action table.
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void FileCloseExecute();
+    void FileExitExecute();
+    void DevicesSearchLocalExecute();
+    void DevicesSearchRemoteExecute();
+    void DevicesConnectExecute();
+    void DevicesPropertiesExecute();
+    void ConfigurationAddTagExecute();
+    void ConfigurationEditTagExecute();
+    void ConfigurationDuplicateTagExecute();
+    void ConfigurationRemoveTagExecute();
+    void ConfigurationSendToKavroExecute();
+    void ConfigurationGetFromKavroExecute();
+    void WebSiteAddFileExecute();
+    void WebSiteExtractFileExecute();
+    void WebSiteViewFileExecute();
+    void WebSiteRemoveFileExecute();
+    void WebSiteSendToKavroExecute();
+    void WebSiteGetFromKavroExecute();
+    void ToolsTagMonitorExecute();
+    void ToolsOptionsExecute();
+    void ToolsAboutExecute();
+    void WindowCascadeExecute();
+    void WindowMinimizeAllExecute();
+
 public slots:
     void ApplicationUpdate();
     void ActionListUpdate();
@@ -146,26 +179,13 @@ private:
     void CreateCentralArea();
     QMenu* BuildMenu(const QString& title, const char* const* names, size_t count);
     void ScheduleUpdate();
-    QMdiSubWindow* ActiveSubWindow() const;
-    void AddDocument(TMDIChild* child);
     // The file goes first in the File menu's list of files opened or saved last.
     void AddRecentFile(const QString& path);
-    void SetConnected(bool connected);
-    void UpdateWindowMenu();
-
-    void FileNewExecute();
-    void FileOpenExecute();
-    void DevicesSearchLocalExecute();
-    void DevicesSearchRemoteExecute();
-    void DevicesConnectExecute();
-    void DevicesPropertiesExecute();
-    void ConfigurationSendToKavroExecute();
-    void ConfigurationGetFromKavroExecute();
-    void WebSiteSendToKavroExecute();
-    void WebSiteGetFromKavroExecute();
-    void ToolsTagMonitorExecute();
-    void ToolsOptionsExecute();
-    void ToolsAboutExecute();
+    // The Connect toggle, the connected row's mark and the rules follow the connection.
+    void ShowConnection(bool connected);
+    // The active document when it is of that kind group and has what the action needs selected.
+    TMDIChild* ActiveConfiguration(bool needsSelectedTag) const;
+    TMDIChild* ActiveSite(bool needsSelectedFile) const;
 
     IPrompts& m_prompts;
     DocumentRegistry& m_documents;
@@ -173,26 +193,26 @@ private:
     DeviceLocator& m_locator;
     GatewayRunner* m_runner;
 
-    bool m_connected = false;
-    TDeviceData m_connectedDevice;
-    int m_newFileCounter = 1;
     bool m_searching = false;
     bool m_firstShown = false;
     bool m_updatePending = false;
 
-    std::map<QString, QAction*> m_actions;
-    // The open documents' undo stacks; the active document's is the one Undo and Redo act on.
-    QUndoGroup* m_undoGroup = nullptr;
+    // Every action with the row of the table that describes it, in the table's order.
+    std::vector<std::pair<const ActionDef*, QAction*>> m_actions;
+    // The actions whose caption, state or wiring is their own beyond the table.
+    QAction* m_connectAction = nullptr;
+    QAction* m_propertiesAction = nullptr;
+    QAction* m_searchLocalAction = nullptr;
+    QAction* m_searchRemoteAction = nullptr;
+    QAction* m_searchAtStartupAction = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_deviceListMenu = nullptr;
-    QMdiArea* m_mdi = nullptr;
+    TDocumentArea* m_area = nullptr;
+    ConnectionController* m_connection = nullptr;
     DeviceSortModel* m_sortModel = nullptr;
-    std::set<std::string> m_answeredSoFar;
-    // Administrator passwords the user asked to remember, by gateway MAC: in memory only, for
-    // this run, never written anywhere.
-    std::map<std::string, QString> m_sessionPasswords;
+    std::set<std::string> m_answeredSoFar;  // MACs that answered the running local search
     DesktopState m_desktop;
-    QList<QAction*> m_recentActions;  // MACs that answered the running local search
+    QList<QAction*> m_recentActions;
     QSplitter* m_splitter = nullptr;
     QTreeView* m_lstDevices = nullptr;
     DeviceListModel* m_devicesModel = nullptr;
