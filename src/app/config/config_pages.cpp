@@ -137,7 +137,7 @@ TSerialPortPage::TSerialPortPage(TConfigPageParts parts, TfrmInputInteger& input
                     row++, 1);
     if (rules.HasPacketTimeout) {
         m_packetTimeout = Field(group, "txtPacketTout", content::kPacketTimeoutLength);
-        auto* packetUpDown = Named(new UpDown(m_packetTimeout, content::kPacketTimeoutLowest,
+        auto* packetUpDown = Named(new TUpDown(m_packetTimeout, content::kPacketTimeoutLowest,
                                               content::kPacketTimeoutHighest, group), "udnPacketTout");
         TypedKeyFilter::Digits(this)->Attach(m_packetTimeout);
         m_packetTimeout->setMaximumWidth(48);
@@ -248,11 +248,11 @@ TEmailPage::TEmailPage(TConfigPageParts parts, TfrmEmail& email, QWidget* parent
     m_retries = Field(smtp, "txtEMailRetries", static_cast<int>(content::kRetriesLength));
     m_retryInterval = Field(smtp, "txtEMailInterRetries", static_cast<int>(content::kRetryIntervalLength));
     m_sender = Field(smtp, "txtEMailSender", static_cast<int>(content::kSenderLength));
-    auto* timeoutUpDown = Named(new UpDown(m_timeout, content::kTimeoutLowest, content::kTimeoutHighest, smtp),
+    auto* timeoutUpDown = Named(new TUpDown(m_timeout, content::kTimeoutLowest, content::kTimeoutHighest, smtp),
                                 "udnEMailTimeout");
-    auto* retriesUpDown = Named(new UpDown(m_retries, content::kRetriesLowest, content::kRetriesHighest, smtp),
+    auto* retriesUpDown = Named(new TUpDown(m_retries, content::kRetriesLowest, content::kRetriesHighest, smtp),
                                 "udnEMailRetries");
-    auto* intervalUpDown = Named(new UpDown(m_retryInterval, content::kRetryIntervalLowest,
+    auto* intervalUpDown = Named(new TUpDown(m_retryInterval, content::kRetryIntervalLowest,
                                             content::kRetryIntervalHighest, smtp),
                                  "udnEMailInterRetries");
     TypedKeyFilter* digits = TypedKeyFilter::Digits(this);
@@ -261,7 +261,7 @@ TEmailPage::TEmailPage(TConfigPageParts parts, TfrmEmail& email, QWidget* parent
         field->setMaximumWidth(48);
     }
 
-    auto numberRow = [&](QLineEdit* field, UpDown* upDown, const char* hint) {
+    auto numberRow = [&](QLineEdit* field, TUpDown* upDown, const char* hint) {
         auto* row = new QHBoxLayout;
         row->addWidget(field);
         row->addWidget(upDown);

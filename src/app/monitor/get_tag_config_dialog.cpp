@@ -154,7 +154,7 @@ void TfrmGetTagConfig::PoblateTagsList()
                 // Stop asked for OK: the dialog goes as soon as the loop has ended.
                 self->done(QDialog::Accepted);
             }
-            emit self->downloadFinished(result.Ok);
+            emit self->DownloadFinished(result.Ok);
         });
 }
 
