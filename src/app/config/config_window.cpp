@@ -8,35 +8,18 @@
 #include "config/email_dialog.h"
 #include "config/input_integer_dialog.h"
 #include "device/send_target.h"
-#include "common/key_filters.h"
 #include "config_flavours.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "send_preparation.h"
 #include "tag_csv.h"
 #include "tag_editor_texts.h"
-#include "tag_lists.h"
 #include "tag_rows.h"
 #include "text_format.h"
-#include "common/up_down.h"
 #include "common/widget_building.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QFile>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSlider>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,7 +30,6 @@
 namespace qvs::app {
 
 namespace d = texts::modbus_document;
-namespace c = texts::config_document;
 namespace step = texts::config_steps;
 
 using namespace widgets;
