@@ -10,14 +10,15 @@ runs=${RUNS:-20}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVS_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j2 --target qvs_app >/dev/null
+cmake --build "$build" -j2 --target qvs_app_main >/dev/null
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 includes=()
 for d in src/*/; do includes+=("-I$d"); done
-libs=("$build/src/app/libqvs_app.a" "$build/src/app/libqvs_app_transfer.a")
-for l in monitor transfer site config options protocol; do libs+=("$build/src/$l/libqvs_$l.a"); done
+libs=()
+for l in main config site monitor device options common; do libs+=("$build/src/app/$l/libqvs_app_$l.a"); done
+for l in monitor transfer site config options protocol base; do libs+=("$build/src/$l/libqvs_$l.a"); done
 # shellcheck disable=SC2046
 c++ -O2 -std=c++20 -fPIC "${includes[@]}" scripts/bench/modbus_document_bench.cpp "${libs[@]}" \
   $(pkg-config --cflags --libs Qt6Widgets Qt6Network Qt6Gui Qt6Core libcurl) -o "$dir/bench"

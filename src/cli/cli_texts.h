@@ -1,18 +1,17 @@
 #pragma once
 
-// Texts of qvsctl's send and get, as the desktop application words them where it has a text.
+#include "config_texts.h"
+#include "protocol_texts.h"
+
+// Texts of qvsctl. Where the desktop application has a text for the same thing, it comes from the
+// core library's table that both use.
 namespace qvs::cli::texts {
 
-inline constexpr const char* kWrongPassword = "Unable to connect to Device. Wrong Password.";
-inline constexpr const char* kUnableToConnect = "Unable to connect to Device.";
-inline constexpr const char* kFlavourMismatch =
-    "The Configuration file you're trying to send do not correspond\r\nto the Model of the Connected Kavro.";
-inline constexpr const char* kOverwriteQuestion =
-    "Sending this configuration to Kavro will overwrite current Device Configuration.\r\n"
-    "Are you sure to Send this configuration to Connected Kavro?";
-inline constexpr const char* kNoFeature =
-    "The Kavro connected to QVS could not support one feature provided by this application, "
-    "though it will configured appropriately. The non-supported feature is the following ";
+using qvs::texts::kFlavourMismatch;
+using qvs::texts::kNoFeature;
+using qvs::texts::kUnableToConnect;
+using qvs::texts::kWrongPassword;
+inline constexpr const char* kOverwriteQuestion = qvs::texts::kSendQuestion;
 
 // qvsctl's own.
 inline constexpr const char* kNotManageable = "%s: firmware %s is not manageable (-SN); it cannot be configured.";

@@ -90,6 +90,16 @@ inline constexpr const char* kDF1InvalidAddress = "The E-mail Address is not val
 
 // The feature a gateway's firmware lacks, named by the unsupported-feature notice.
 inline constexpr const char* kFeatureRelayNotAuthenticated = "SMTP relay not authenticated";
+// The notice before that name, when the connected gateway lacks a feature of the configuration.
+inline constexpr const char* kNoFeature =
+    "The Kavro connected to QVS could not support one feature provided by this application, though it will "
+    "configured appropriately. The non-supported feature is the following ";
+// Sending: a configuration of another flavour than the gateway's is refused; the overwrite is confirmed.
+inline constexpr const char* kFlavourMismatch =
+    "The Configuration file you're trying to send do not correspond\r\nto the Model of the Connected Kavro.";
+inline constexpr const char* kSendQuestion =
+    "Sending this configuration to Kavro will overwrite current Device Configuration.\r\n"
+    "Are you sure to Send this configuration to Connected Kavro?";
 
 // Tag lists as CSV.
 inline constexpr const char* kCsvLine = "Line %d: %s";

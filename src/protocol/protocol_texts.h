@@ -18,6 +18,10 @@ inline constexpr const char* kNoResponse = "No Response from Device. Check the c
 inline constexpr const char* kStoppedBeforeSending = "Stopped before sending.";
 inline constexpr const char* kNotValidResponse = "Not Valid Response from Device.";
 
+// Connecting: the administrator password checked against the gateway's
+inline constexpr const char* kUnableToConnect = "Unable to connect to Device.";
+inline constexpr const char* kWrongPassword = "Unable to connect to Device. Wrong Password.";
+
 // Discovery and network set-up
 inline constexpr const char* kGettingData = "Getting Data from Devices in Network...";
 inline constexpr const char* kSettingDeviceData = "Setting Device Data...";

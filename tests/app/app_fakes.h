@@ -1,7 +1,7 @@
 #pragma once
 
 #include "packet_exchange.h"
-#include "main/mdi_child.h"
+#include "common/mdi_child.h"
 #include "options/options_access.h"
 
 #include <QHostAddress>

@@ -27,7 +27,7 @@ protected:
     {
         RestartSim();  // every test starts from the demo plant as shipped
         SimWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
     }
 
     TMDIModbusConfig* NewModbus(const TModbusKavroConfig& config)

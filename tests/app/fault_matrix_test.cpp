@@ -392,7 +392,7 @@ protected:
                                                                  std::make_unique<qvs::GatewayExchange>(kExchangeTimeoutMs)});
             w.Window->resize(1100, 720);
             w.Window->show();
-            RegisterConfigDocuments(w.Registry, w.Prompts, *w.Window);
+            RegisterConfigDocuments(w.Registry, w.Prompts, *w.Window, w.Window->ConfigHistory());
             RegisterSiteDocuments(w.Registry, *w.Window);
             w.SiteTransfer = new TfrmTransferSite(w.Prompts, w.Options, w.Window->Runner(), w.Window.get());
             w.Window->SetSiteTransfer(w.SiteTransfer);

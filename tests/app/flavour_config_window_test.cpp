@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
     }
 
     template <class Window>

@@ -176,7 +176,7 @@ protected:
     {
         RestartSim();  // the gateways hold the demo configuration
         SimWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
     }
 
     void Trigger(const char* action)

@@ -5,9 +5,9 @@
 #include "config/config_window_texts.h"
 #include "config/modbus_config_window.h"
 #include "config_flavours.h"
-#include "history/compare_window.h"
-#include "history/config_history.h"
-#include "history/history_window.h"
+#include "config/compare_window.h"
+#include "config/config_history.h"
+#include "config/history_window.h"
 #include "history_store.h"
 #include "history_texts.h"
 #include "sample_configs.h"
@@ -68,7 +68,7 @@ protected:
     {
         RestartSim();  // every test starts from the demo plant as shipped
         SimWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
         ASSERT_TRUE(Folder.isValid());
         Root = Folder.path() + "/history";
         Window->ConfigHistory().SetRoot(Root);

@@ -3,7 +3,7 @@
 #include "app_fakes.h"
 #include "device_locator.h"
 #include "gateway_exchange.h"
-#include "main/document_registry.h"
+#include "common/document_registry.h"
 #include "main/main_window.h"
 #include "scripted_prompts.h"
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
     }
 
     TMDIModbusConfig* NewModbus()

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
         Doc = qobject_cast<typename Flavour::Window*>(Window->NewDocument(Flavour::Kind));
         ASSERT_NE(Doc, nullptr);
         Find<QTabWidget>(*Doc, "pgcConfig")->setCurrentIndex(2);  // the tag list

@@ -92,7 +92,7 @@ protected:
     {
         MainWindowTest::SetUp();
         Prompts.SetStartFolder(Dir.path());
-        RegisterConfigDocuments(Registry, Prompts, *Window);
+        RegisterConfigDocuments(Registry, Prompts, *Window, Window->ConfigHistory());
         RegisterSiteDocuments(Registry, *Window);
         Window->SetSiteTransfer(&SiteTransfer);
     }

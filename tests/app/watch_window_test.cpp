@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         SimWindowTest::SetUp();
-        RegisterWatchDocuments(Registry, *Window, Options);
+        RegisterWatchDocuments(Registry, *Window);
         qvs::test::Control(*s_sim, "POST", "/clear");
     }
 

@@ -2,6 +2,7 @@
 
 #include "config_texts.h"
 #include "protocol_texts.h"
+#include "tag_editor_texts.h"
 
 // Every text the windows show, in one table.
 namespace qvs::app::texts {
@@ -36,14 +37,12 @@ inline constexpr const char* kDisconnectHint = "Disconnect from %s/%s";
 
 // Documents
 inline constexpr const char* kSaveChanged = "File \"%s\" has Changed. Save this file?";
-inline constexpr const char* kNotRecognized = "The File \"%s\" is not recognized as a valid file";
+inline constexpr const char* kNotRecognized = qvs::texts::kFileNotRecognized;
 inline constexpr const char* kOpenFilter =
     "Kavro Configuration File (*.kvr);;Kavro Web Site (*.kwp);;Kavro Watch List (*.kwl)";
-inline constexpr const char* kFlavourMismatch =
-    "The Configuration file you're trying to send do not correspond\r\nto the Model of the Connected Kavro.";
-inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";
-inline constexpr const char* kTagExists = "The Tag %s already exists.";
-inline constexpr const char* kConfirmDeleteTag = "Are you sure to delete the Tag \"%s\"";
+using qvs::texts::kFlavourMismatch;
+using qvs::texts::kTooManyTags;
+using qvs::texts::kConfirmDeleteTag;
 inline constexpr const char* kNoname = "noname";
 // The detail line of a send's confirmation: model, host name, MAC, address.
 inline constexpr const char* kSendTarget = "To %1, host name %2, MAC %3, at %4";
@@ -59,9 +58,9 @@ inline constexpr const char* kKindSite = "Kavro Web Site";
 inline constexpr const char* kInformationCaption = "Information";
 using qvs::texts::kNoResponse;
 using qvs::texts::kNotValidResponse;
-inline constexpr const char* kGettingData = "Getting Data from Devices in Network...";
+using qvs::texts::kGettingData;
 inline constexpr const char* kAnsweredSoFar = "Gateways answered so far: %1";
-inline constexpr const char* kSettingData = "Setting Device Data...";
+inline constexpr const char* kSettingData = qvs::texts::kSettingDeviceData;
 
 // Device list headers
 inline constexpr const char* kColDevice = "Device";
@@ -73,13 +72,13 @@ inline constexpr const char* kColIP = "IP Address";
 inline constexpr const char* kColNetmask = "Netmask";
 inline constexpr const char* kColGateway = "Gateway";
 inline constexpr const char* kColRemote = "Remote IP/Host";
-inline constexpr const char* kYes = "Yes";
-inline constexpr const char* kNo = "No";
+using qvs::texts::kNo;
+using qvs::texts::kYes;
 
 // Connecting
 inline constexpr const char* kConnecting = "Connecting...";
-inline constexpr const char* kUnableToConnect = "Unable to connect to Device.";
-inline constexpr const char* kWrongPassword = "Unable to connect to Device. Wrong Password.";
+using qvs::texts::kUnableToConnect;
+using qvs::texts::kWrongPassword;
 inline constexpr const char* kConnected = "Succesfully Connected to %s.";
 inline constexpr const char* kNotManageable =
     "This version of QVS only applies to manageable Kavro (SNMP capable devices). Please contact Norvik, ";
@@ -102,9 +101,7 @@ inline constexpr const char* kClose = "Close";
 // Version and feature dialogs
 inline constexpr const char* kVersionCaption = "Non-compatible version";
 inline constexpr const char* kNoFeatureCaption = "Unsupported feature";
-inline constexpr const char* kNoFeatureText =
-    "The Kavro connected to QVS could not support one feature provided by this application, though it will "
-    "configured appropriately. The non-supported feature is the following ";
+inline constexpr const char* kNoFeatureText = qvs::texts::kNoFeature;
 using qvs::texts::kFeatureRelayNotAuthenticated;  // the core names the feature a send drops
 
 // Remote search

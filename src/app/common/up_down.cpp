@@ -8,7 +8,7 @@
 
 namespace qvs::app {
 
-UpDown::UpDown(QLineEdit* field, int lowest, int highest, QWidget* parent)
+TUpDown::TUpDown(QLineEdit* field, int lowest, int highest, QWidget* parent)
     : QWidget(parent), m_field(field), m_lowest(lowest), m_highest(highest)
 {
     auto* up = new QToolButton(this);
@@ -29,7 +29,7 @@ UpDown::UpDown(QLineEdit* field, int lowest, int highest, QWidget* parent)
     connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-void UpDown::Step(int delta)
+void TUpDown::Step(int delta)
 {
     bool ok = false;
     const int current = m_field->text().toInt(&ok);

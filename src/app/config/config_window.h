@@ -2,8 +2,8 @@
 
 #include "config_content.h"
 #include "kavro_config.h"
-#include "main/mdi_child.h"
-#include "main/snapshot_history.h"
+#include "common/mdi_child.h"
+#include "common/snapshot_history.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"
@@ -18,17 +18,13 @@
 #include <optional>
 #include <type_traits>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QSlider;
 class QTabWidget;
-class QTreeWidget;
 
 namespace qvs::app {
 
+class TEmailPage;
+class TSerialPortPage;
+class TTagsPage;
 class TfrmEmail;
 class TfrmInputInteger;
 
@@ -62,8 +58,9 @@ struct TConfigDocumentTools {
 };
 
 // The configuration document window of every flavour: a view of a TConfigContent whose serial
-// page, tag columns and texts follow the flavour. Every control shows the content and hands the
-// user's edits to it; the content tells the window what changed. TMDIModbusConfig,
+// page, tag columns and texts follow the flavour. Its three pages (config_pages.h) show the
+// content and hand the user's edits to it as steps of the window's undo history; the content
+// tells the window what changed. TMDIModbusConfig,
 // TMDIHostlinkConfig and TMDIDF1Config add the flavour's records and tag editor.
 class TMDIConfig : public TMDIChild {
     Q_OBJECT
@@ -119,11 +116,6 @@ protected:
     void HistorySaved(bool saved) override { m_content->SetSaved(saved); }
 
 private:
-    void BuildSerialPage(QWidget* page);
-    void BuildEmailPage(QWidget* page);
-    void BuildTagsPage(QWidget* page);
-    void ConnectControls();
-
     void ContentChanged(ContentChange change);
     // Runs a change of the user's as one step of the undo history.
     template <class Change>
@@ -131,21 +123,11 @@ private:
     {
         m_history.Record(widgets::Text(step), std::forward<Change>(change), mergeId);
     }
-    void ShowSerialPort();
-    void ShowEmail();
-    void ShowRecipients();
     void ShowTags();
-    void ShowTagSelection();
-    // Every column at least as wide as its header and cells ("Modbus Serial" whole).
-    void FitTagColumns();
     void ShowAll();
     void ShowReadWarnings();
     void AfterFile();
 
-    void AskInteger(QSlider* slider, const char* title);
-    void AddRecipient();
-    void EditRecipient();
-    void DeleteRecipient();
     bool FinishSave(const TSaveOutcome& outcome);
     // Runs the editor until its name is new to the document or the user cancels.
     template <class Editor, class Tag>
@@ -154,36 +136,13 @@ private:
     TConfigWindowTools m_tools;
     std::unique_ptr<TConfigContent> m_content;
     TSnapshotHistory<TConfigValue> m_history;
-    bool m_showing = false;  // controls are being set from the content
-    bool m_bulk = false;     // many changes to come; the window follows at the end
+    bool m_bulk = false;         // many changes to come; the window follows at the end
     bool m_duplicating = false;  // the tag editor runs on a copy of the selected tag
 
     QTabWidget* m_pages;
-    QComboBox* m_comType;
-    QComboBox* m_baudRate;
-    QComboBox* m_parity;
-    QComboBox* m_format = nullptr;     // Modbus
-    QComboBox* m_dataBits = nullptr;   // DF1
-    QComboBox* m_errorMethod = nullptr;  // DF1
-    QSlider* m_scanTime;
-    QLabel* m_scanTimeText;
-    QSlider* m_messageTimeout;
-    QLabel* m_messageTimeoutText;
-    QLineEdit* m_packetTimeout = nullptr;  // Modbus
-    QCheckBox* m_emailEnable;
-    QLineEdit* m_server;
-    QCheckBox* m_auth;
-    QLineEdit* m_user;
-    QLineEdit* m_password;
-    QLineEdit* m_confirmation;
-    QLineEdit* m_timeout;
-    QLineEdit* m_retries;
-    QLineEdit* m_retryInterval;
-    QLineEdit* m_sender;
-    QListWidget* m_recipients;
-    QTreeWidget* m_tags;
-    QList<QWidget*> m_relayFields;
-    QList<QWidget*> m_authFields;
+    TSerialPortPage* m_serialPage;
+    TEmailPage* m_emailPage;
+    TTagsPage* m_tagsPage;
 };
 
 template <class Editor, class Tag>

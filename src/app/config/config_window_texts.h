@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config_texts.h"
+
 // Captions and labels of the configuration windows: the tag editors and the configuration
 // documents with their e-mail address dialog. The Modbus texts are those of every flavour unless
 // a flavour's own namespace has the text.
@@ -40,16 +42,16 @@ inline constexpr const char* kFactorB = "B";
 }  // namespace modbus_editor
 
 namespace modbus_document {
-inline constexpr const char* kPageSerialPort = "Serial Port";
-inline constexpr const char* kPageEMails = "E-Mails";
-inline constexpr const char* kPageTags = "Tags";
+using qvs::texts::kPageSerialPort;
+using qvs::texts::kPageEMails;
+using qvs::texts::kPageTags;
 inline constexpr const char* kSerialGroup = "Kavro's Serial COM Parameters";
 inline constexpr const char* kSerialNote =
     "The COM Type parameter only has effect on Kavro-1C43. The Modbus Packet Timeout has effect "
     "only in RTU Mode.";
-inline constexpr const char* kComType = "Serial COM Type";
+inline constexpr const char* kComType = qvs::texts::kSerialComType;
 inline constexpr const char* kBaudRate = "Baud Rate (bps)";
-inline constexpr const char* kParity = "Parity";
+using qvs::texts::kParity;
 inline constexpr const char* kFormat = "Modbus Format";
 inline constexpr const char* kScanTime = "Scan Time (ms)";
 inline constexpr const char* kFast = "Fast";
@@ -94,9 +96,7 @@ inline constexpr const char* kCsvReplaceOrAppend =
     "Yes replaces them, No adds the file's Tags after them.";
 inline constexpr const char* kCsvRefused = "No Tags have been imported:\r\n%s";
 inline constexpr const char* kCsvCannotRead = "Cannot read file %s";
-inline constexpr const char* kSendQuestion =
-    "Sending this configuration to Kavro will overwrite current Device Configuration.\r\nAre you "
-    "sure to Send this configuration to Connected Kavro?";
+using qvs::texts::kSendQuestion;
 }  // namespace modbus_document
 
 namespace choice_editor {
@@ -121,8 +121,8 @@ inline constexpr const char* kSerialNote = "The COM Type parameter only has effe
 inline constexpr const char* kHostlinkEnableRelaying = "Enable relaying ";
 inline constexpr const char* kHostlinkRetries = "Retries (Times)";
 inline constexpr const char* kDF1SuggestedTimeout = "Sugested: 20 secs";
-inline constexpr const char* kDataBits = "Data Bits";
-inline constexpr const char* kErrorDetection = "Error Detection";
+using qvs::texts::kDataBits;
+using qvs::texts::kErrorDetection;
 }  // namespace config_document
 
 namespace config_steps {

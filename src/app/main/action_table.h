@@ -1,57 +1,60 @@
 #pragma once
 
+#include "main/main_window_rules.h"
+
 #include <cstddef>
 
 namespace qvs::app {
 
-// The main window's actions: real name (also the QAction's objectName), caption, hint, shortcut.
+class TMainForm;
+
+// The picture an action shows in the menus and on the tool bar.
+enum class ActionIcon { None, NewFile, OpenFile, SaveFile, Search, Properties, Connect, Send, Get, Application };
+
+// When an action is usable.
+enum class ActionEnable {
+    Always,
+    View,        // the field of ApplicationView the row names (ApplicationUpdate)
+    ViewIdle,    // that field, and no exchange with a gateway running
+    DeviceList,  // the device-list rules (ActionListUpdate)
+    UndoStack,   // the active document's undo stack: something to undo or redo
+};
+
+// What an action does when it is triggered: a handler of the main window.
+using ActionHandler = void (TMainForm::*)();
+
+// One action of the main window: real name (also the QAction's objectName), caption, hint,
+// shortcut (empty: none), picture, when it is usable, and its handler.
 struct ActionDef {
     const char* Name;
     const char* Caption;
     const char* Hint;
-    const char* Shortcut;  // empty: none
+    const char* Shortcut;
+    ActionIcon Icon = ActionIcon::None;
+    ActionEnable Enable = ActionEnable::Always;
+    bool ApplicationView::*View = nullptr;
+    ActionHandler Handler = nullptr;
+    bool Checkable = false;
 };
 
-inline constexpr ActionDef kActionTable[] = {
-    {"FileNew", "&New...", "Create a new File", ""},
-    {"FileOpen", "&Open...", "Open an existing File", "Ctrl+O"},
-    {"FileSave", "&Save", "Save current File", "Ctrl+S"},
-    {"FileSaveAs", "Save &As...", "Save current File with new name", ""},
-    {"FileClose", "&Close", "Close current File", ""},
-    {"FileExit", "E&xit", "Exit QVS", "Ctrl+X"},
-    {"DevicesSearchLocal", "Search &Local Devices", "Search Local Devices", "Ctrl+L"},
-    {"DevicesSearchRemote", "Search &Remote Device...", "Search Remote Devices", ""},
-    {"DevicesConnect", "Co&nnect...", "Connect to Kavro", ""},
-    {"DevicesProperties", "&Properties...", "Edit Device Properties", ""},
-    {"ConfigurationAddTag", "A&dd Tag...", "Add Tag", ""},
-    {"ConfigurationEditTag", "&Edit Tag...", "Edit Selected Tag", ""},
-    {"ConfigurationRemoveTag", "&Remove Tag", "Remove Selected Tag", ""},
-    {"ConfigurationSendToKavro", "&Send To Kavro...", "Send Configuration To Connected Kavro", ""},
-    {"ConfigurationGetFromKavro", "&Get From Kavro...", "Get Configuration From Connected Kavro", ""},
-    {"WebSiteAddFile", "&Add File...", "Add File to Web Site", ""},
-    {"WebSiteExtractFile", "&Extract File...", "Extract File from Web Site", ""},
-    {"WebSiteViewFile", "&View File...", "View File from Web Site", ""},
-    {"WebSiteRemoveFile", "&Remove File...", "Remove File from Web Site", ""},
-    {"WebSiteSendToKavro", "&Send To Kavro...", "Send Web Site To Connected Kavro", ""},
-    {"WebSiteGetFromKavro", "&Get From Kavro...", "Get Web Site From Connected Kavro", ""},
-    {"ToolsTagMonitor", "Tag &Monitor...", "Monitor a Tag Value from Connected Kavro", ""},
-    {"ToolsOptions", "&Options...", "QVS Options", ""},
-    {"ToolsAbout", "A&bout...", "Show QVS Information", ""},
-    {"WindowCascade", "&Cascade", "Cascade", ""},
-    {"WindowMinimizeAll", "&Minimize All", "Minimize All", ""},
-};
+// The actions of the design's table, in its order.
+inline constexpr std::size_t kTableActions = 26;
+extern const ActionDef kActionTable[kTableActions];
 
 // Actions beyond those of the table above, in the same form. Undo and redo take the platform's
 // keys (QKeySequence::Undo, QKeySequence::Redo), and name the step they act on after their caption.
-inline constexpr ActionDef kExtraActions[] = {
-    {"EditUndo", "&Undo", "Undo the last change to the current File", ""},
-    {"EditRedo", "&Redo", "Redo the last change undone", ""},
-    {"ConfigurationDuplicateTag", "D&uplicate Tag...", "Duplicate Selected Tag", ""},
-    {"DevicesSearchAtStartup", "Search at S&tart-up", "Search Local Devices when QVS starts", ""},
-    {"ConfigurationCompareWithKavro", "Co&mpare With Kavro...", "Compare Configuration With Connected Kavro", ""},
-    {"DevicesHistory", "&History...", "Configurations Sent To and Got From the Selected Kavro", ""},
-    {"ToolsWatchTags", "&Watch Tags...", "Watch Tags of several Kavros on one Chart", ""},
-};
+inline constexpr std::size_t kExtraActionCount = 7;
+extern const ActionDef kExtraActions[kExtraActionCount];
+
+// Every action of the main window, the table's first.
+template <class Visit>
+void ForEachAction(Visit visit)
+{
+    for (const ActionDef& def : kActionTable)
+        visit(def);
+    for (const ActionDef& def : kExtraActions)
+        visit(def);
+}
 
 // Menus and bars by action name; "-" is a separator.
 inline constexpr const char* kFileMenu[] = {"FileNew", "-", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "-",

@@ -1,7 +1,9 @@
 #include "main/main_window.h"
 
 #include "latin1_text.h"
+#include "main/connection_controller.h"
 #include "main/device_sort_model.h"
+#include "main/document_area.h"
 
 #include "main/about_dialog.h"
 #include "main/action_table.h"
@@ -9,12 +11,12 @@
 #include "common/artwork.h"
 #include "device_list_model.h"
 #include "device_locator.h"
-#include "main/document_registry.h"
+#include "common/document_registry.h"
 #include "dscpkt.h"
 #include "gateway_models.h"
 #include "common/info_message.h"
-#include "history/config_history.h"
-#include "main/mdi_child.h"
+#include "common/mdi_child.h"
+#include "config/config_history.h"
 #include "main/new_file_dialog.h"
 #include "monitor/monitor_window.h"
 #include "device/no_feature_dialog.h"
@@ -37,10 +39,8 @@
 #include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPointer>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -81,6 +81,7 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     setWindowIcon(ApplicationIcon());
     CreateActions();
     CreateCentralArea();
+    ConnectUndoActions();
     CreateMenusAndBars();
 
     // The dialogs that live for the whole run, in their fixed order.
@@ -95,6 +96,9 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_info = new TInfoMessage(this);
     m_frmProperties = new TfrmProperties({m_prompts, *m_runner, m_locator, *m_frmPassword, *m_info}, this);
     m_history = new TConfigHistory(m_prompts, *m_runner, m_options, this);
+    m_connection = new ConnectionController(
+        {m_prompts, *m_runner, *m_info, *m_frmPassword, *m_frmVersion, *m_frmProperties}, this);
+    connect(m_connection, &ConnectionController::ConnectionChanged, this, &TMainForm::ShowConnection);
 
     m_frmSearchRemote->SetSearch([this](const QString& typed,
                                         std::function<void(std::optional<TDeviceData>)> done) {
@@ -137,8 +141,8 @@ TMainForm::TMainForm(MainFormParts parts, QWidget* parent)
     m_desktop = m_options.ReadDesktop();
     m_prompts.SetStartFolder(DialogsStartFolder(QString::fromStdString(m_desktop.Folder)));
     UpdateRecentFiles();
-    Action("DevicesSearchAtStartup")->setChecked(m_desktop.SearchAtStartup);
-    connect(Action("DevicesSearchAtStartup"), &QAction::toggled, this, [this](bool on) {
+    m_searchAtStartupAction->setChecked(m_desktop.SearchAtStartup);
+    connect(m_searchAtStartupAction, &QAction::toggled, this, [this](bool on) {
         m_desktop.SearchAtStartup = on;
         SaveDesktop();
     });
@@ -159,8 +163,10 @@ TMainForm::~TMainForm()
 
 QAction* TMainForm::Action(const QString& name) const
 {
-    const auto found = m_actions.find(name);
-    return found == m_actions.end() ? nullptr : found->second;
+    for (const auto& [def, action] : m_actions)
+        if (name == QLatin1String(def->Name))
+            return action;
+    return nullptr;
 }
 
 bool TMainForm::Busy() const
@@ -170,118 +176,61 @@ bool TMainForm::Busy() const
 
 void TMainForm::CreateActions()
 {
-    const auto create = [this](const ActionDef& def) {
+    auto* s = style();
+    const auto icon = [&](ActionIcon picture) -> QIcon {
+        switch (picture) {
+        case ActionIcon::None: break;
+        case ActionIcon::NewFile: return s->standardIcon(QStyle::SP_FileIcon);
+        case ActionIcon::OpenFile: return s->standardIcon(QStyle::SP_DialogOpenButton);
+        case ActionIcon::SaveFile: return s->standardIcon(QStyle::SP_DialogSaveButton);
+        case ActionIcon::Search: return s->standardIcon(QStyle::SP_BrowserReload);
+        case ActionIcon::Properties: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+        case ActionIcon::Connect: return ConnectIcon(false);
+        case ActionIcon::Send: return s->standardIcon(QStyle::SP_ArrowUp);
+        case ActionIcon::Get: return s->standardIcon(QStyle::SP_ArrowDown);
+        case ActionIcon::Application: return ApplicationIcon();
+        }
+        return QIcon();
+    };
+    const auto create = [&](const ActionDef& def) {
         auto* action = new QAction(def.Caption, this);
         action->setObjectName(def.Name);
         action->setStatusTip(def.Hint);
         action->setToolTip(def.Hint);
         if (*def.Shortcut)
             action->setShortcut(QKeySequence(def.Shortcut));
-        m_actions[def.Name] = action;
+        if (def.Icon != ActionIcon::None)
+            action->setIcon(icon(def.Icon));
+        action->setCheckable(def.Checkable);
+        if (def.Handler)
+            connect(action, &QAction::triggered, this, def.Handler);
+        m_actions.emplace_back(&def, action);
     };
-    for (const ActionDef& def : kActionTable)
-        create(def);
-    for (const ActionDef& def : kExtraActions)
-        create(def);
-    auto* s = style();
-    Action("FileNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    Action("FileOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    Action("FileSave")->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    Action("DevicesSearchLocal")->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    Action("DevicesProperties")->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Action("DevicesConnect")->setCheckable(true);
-    Action("DevicesSearchAtStartup")->setCheckable(true);
-    Action("DevicesConnect")->setIcon(ConnectIcon(false));
-    Action("ConfigurationSendToKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-    Action("ConfigurationGetFromKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
-    Action("WebSiteSendToKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-    Action("WebSiteGetFromKavro")->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
-    Action("ToolsAbout")->setIcon(ApplicationIcon());
-
-    connect(Action("FileNew"), &QAction::triggered, this, &TMainForm::FileNewExecute);
-    connect(Action("FileOpen"), &QAction::triggered, this, &TMainForm::FileOpenExecute);
-    connect(Action("FileSave"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument())
-            doc->Save();
-    });
-    connect(Action("FileSaveAs"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument())
-            doc->SaveAs();
-    });
-    connect(Action("FileClose"), &QAction::triggered, this, [this] {
-        if (auto* sub = ActiveSubWindow())
-            sub->close();
-    });
-    connect(Action("FileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(Action("DevicesSearchLocal"), &QAction::triggered, this, &TMainForm::DevicesSearchLocalExecute);
-    connect(Action("DevicesSearchRemote"), &QAction::triggered, this, &TMainForm::DevicesSearchRemoteExecute);
-    connect(Action("DevicesConnect"), &QAction::triggered, this, &TMainForm::DevicesConnectExecute);
-    connect(Action("DevicesProperties"), &QAction::triggered, this, &TMainForm::DevicesPropertiesExecute);
-    connect(Action("ConfigurationAddTag"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()))
-            doc->AddTag();
-    });
-    connect(Action("ConfigurationEditTag"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
-            doc->EditTag();
-    });
-    connect(Action("ConfigurationDuplicateTag"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
-            doc->DuplicateTag();
-    });
-    connect(Action("ConfigurationRemoveTag"), &QAction::triggered, this, [this] {
-        if (auto* doc = ActiveDocument(); doc && IsConfigurationKind(doc->Kind()) && doc->HasSelectedTag())
-            doc->RemoveTag();
-    });
-    connect(Action("ConfigurationSendToKavro"), &QAction::triggered, this,
-            &TMainForm::ConfigurationSendToKavroExecute);
-    connect(Action("ConfigurationGetFromKavro"), &QAction::triggered, this,
-            &TMainForm::ConfigurationGetFromKavroExecute);
-    connect(Action("ConfigurationCompareWithKavro"), &QAction::triggered, this,
-            &TMainForm::ConfigurationCompareWithKavroExecute);
-    connect(Action("DevicesHistory"), &QAction::triggered, this, &TMainForm::DevicesHistoryExecute);
-    const auto siteAction = [this](const char* name, void (TMDIChild::*command)(), bool needsSelection) {
-        connect(Action(name), &QAction::triggered, this, [this, command, needsSelection] {
-            if (auto* doc = ActiveDocument();
-                doc && doc->Kind() == DocumentKind::Site && (!needsSelection || doc->HasSelectedSiteFile()))
-                (doc->*command)();
-        });
-    };
-    siteAction("WebSiteAddFile", &TMDIChild::AddFile, false);
-    siteAction("WebSiteExtractFile", &TMDIChild::ExtractFile, true);
-    siteAction("WebSiteViewFile", &TMDIChild::ViewFile, true);
-    siteAction("WebSiteRemoveFile", &TMDIChild::RemoveFile, true);
-    connect(Action("WebSiteSendToKavro"), &QAction::triggered, this, &TMainForm::WebSiteSendToKavroExecute);
-    connect(Action("WebSiteGetFromKavro"), &QAction::triggered, this, &TMainForm::WebSiteGetFromKavroExecute);
-    connect(Action("ToolsTagMonitor"), &QAction::triggered, this, &TMainForm::ToolsTagMonitorExecute);
-    connect(Action("ToolsWatchTags"), &QAction::triggered, this, [this] { NewDocument(DocumentKind::Watch); });
-    connect(Action("ToolsOptions"), &QAction::triggered, this, &TMainForm::ToolsOptionsExecute);
-    connect(Action("ToolsAbout"), &QAction::triggered, this, &TMainForm::ToolsAboutExecute);
-    connect(Action("WindowCascade"), &QAction::triggered, this, [this] { m_mdi->cascadeSubWindows(); });
-    connect(Action("WindowMinimizeAll"), &QAction::triggered, this, [this] {
-        for (auto* sub : m_mdi->subWindowList())
-            sub->showMinimized();
-    });
-    ConnectUndoActions();
+    ForEachAction(create);
+    m_connectAction = Action("DevicesConnect");
+    m_propertiesAction = Action("DevicesProperties");
+    m_searchLocalAction = Action("DevicesSearchLocal");
+    m_searchRemoteAction = Action("DevicesSearchRemote");
+    m_searchAtStartupAction = Action("DevicesSearchAtStartup");
 }
 
 void TMainForm::ConnectUndoActions()
 {
-    m_undoGroup = new QUndoGroup(this);
+    QUndoGroup* group = &m_area->UndoGroup();
     QAction* undo = Action("EditUndo");
     QAction* redo = Action("EditRedo");
     undo->setShortcuts(QKeySequence::Undo);
     redo->setShortcuts(QKeySequence::Redo);
     undo->setEnabled(false);
     redo->setEnabled(false);
-    connect(m_undoGroup, &QUndoGroup::canUndoChanged, undo, &QAction::setEnabled);
-    connect(m_undoGroup, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
-    connect(m_undoGroup, &QUndoGroup::undoTextChanged, undo,
+    connect(group, &QUndoGroup::canUndoChanged, undo, &QAction::setEnabled);
+    connect(group, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
+    connect(group, &QUndoGroup::undoTextChanged, undo,
             [undo, caption = undo->text()](const QString& step) { undo->setText(StepCaption(caption, step)); });
-    connect(m_undoGroup, &QUndoGroup::redoTextChanged, redo,
+    connect(group, &QUndoGroup::redoTextChanged, redo,
             [redo, caption = redo->text()](const QString& step) { redo->setText(StepCaption(caption, step)); });
-    connect(undo, &QAction::triggered, m_undoGroup, &QUndoGroup::undo);
-    connect(redo, &QAction::triggered, m_undoGroup, &QUndoGroup::redo);
+    connect(undo, &QAction::triggered, group, &QUndoGroup::undo);
+    connect(redo, &QAction::triggered, group, &QUndoGroup::redo);
 }
 
 QMenu* TMainForm::BuildMenu(const QString& title, const char* const* names, size_t count)
@@ -311,7 +260,12 @@ void TMainForm::CreateMenusAndBars()
     add(texts::kMenuWebSite, kWebSiteMenu, "mnuWebSite");
     add(texts::kMenuTools, kToolsMenu, "mnuTools");
     m_windowMenu = add(texts::kMenuWindow, kWindowMenu, "mnuWindow");
-    connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateWindowMenu);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        QList<QAction*> fixed;
+        for (const char* name : kWindowMenu)
+            fixed.append(Action(name));
+        m_area->FillWindowMenu(*m_windowMenu, fixed);
+    });
 
     m_deviceListMenu = BuildMenu(QString(), kDeviceListMenu, std::size(kDeviceListMenu));
     m_deviceListMenu->setObjectName("mnuDeviceList");
@@ -339,10 +293,9 @@ void TMainForm::CreateMenusAndBars()
 
 void TMainForm::CreateCentralArea()
 {
-    m_mdi = new QMdiArea(this);
-    m_mdi->setObjectName("MDIArea");
-    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::ScheduleUpdate);
+    m_area = new TDocumentArea(m_prompts, m_documents, this);
+    connect(m_area, &TDocumentArea::DocumentsChanged, this, &TMainForm::ScheduleUpdate);
+    connect(m_area, &TDocumentArea::FileUsed, this, &TMainForm::AddRecentFile);
 
     m_devicesModel = new DeviceListModel(this);
     m_lstDevices = new QTreeView(this);
@@ -370,8 +323,8 @@ void TMainForm::CreateCentralArea()
     connect(m_devicesModel, &QAbstractItemModel::modelReset, this, &TMainForm::ActionListUpdate);
     // Double-click or Enter on a row connects to it, with every check of the Connect action.
     connect(m_lstDevices, &QAbstractItemView::activated, this, [this] {
-        if (!m_connected && Action("DevicesConnect")->isEnabled())
-            Action("DevicesConnect")->trigger();
+        if (!Connected() && m_connectAction->isEnabled())
+            m_connectAction->trigger();
     });
     connect(m_lstDevices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         ActionListUpdate();
@@ -380,7 +333,7 @@ void TMainForm::CreateCentralArea()
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName("splMain");
-    m_splitter->addWidget(m_mdi);
+    m_splitter->addWidget(m_area);
     m_splitter->addWidget(m_lstDevices);
     m_splitter->setStretchFactor(0, 3);
     m_splitter->setStretchFactor(1, 2);
@@ -419,16 +372,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Every unsaved document asks in turn. The first Cancel stops the exit and asks no further, and
-    // then every document stays open, also those already answered.
-    const QList<TMDIChild*> documents = Documents();
-    for (TMDIChild* doc : documents)
-        if (!doc->OnCloseQuery()) {
-            event->ignore();
-            return;
-        }
-    for (TMDIChild* doc : documents)
-        doc->CloseAnswered();
+    // Every unsaved document asks in turn; a Cancel stops the exit.
+    if (!m_area->CloseAll()) {
+        event->ignore();
+        return;
+    }
     SaveDesktop();
     event->accept();
 }
@@ -445,38 +393,38 @@ void TMainForm::ScheduleUpdate()
     });
 }
 
-QMdiSubWindow* TMainForm::ActiveSubWindow() const
-{
-    // While the frame itself is not the active window the area reports none; the last one
-    // activated is still the one the actions mean.
-    if (QMdiSubWindow* sub = m_mdi->activeSubWindow())
-        return sub;
-    const auto list = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-    return list.isEmpty() ? nullptr : list.last();
-}
-
 TMDIChild* TMainForm::ActiveDocument() const
 {
-    QMdiSubWindow* sub = ActiveSubWindow();
-    return sub ? qobject_cast<TMDIChild*>(sub->widget()) : nullptr;
+    return m_area->ActiveDocument();
 }
 
 QList<TMDIChild*> TMainForm::Documents() const
 {
-    QList<TMDIChild*> documents;
-    for (auto* sub : m_mdi->subWindowList())
-        if (auto* doc = qobject_cast<TMDIChild*>(sub->widget()))
-            documents.append(doc);
-    return documents;
+    return m_area->Documents();
+}
+
+bool TMainForm::Connected() const
+{
+    return m_connection->Connected();
+}
+
+const TDeviceData& TMainForm::ConnectedDevice() const
+{
+    return m_connection->Device();
+}
+
+int TMainForm::NewFileCounter() const
+{
+    return m_area->NewFileCounter();
 }
 
 void TMainForm::ApplicationUpdate()
 {
     ApplicationState state;
-    state.Connected = m_connected;
-    state.ConnectedName = Latin1Text(m_connectedDevice.Name);
-    state.ConnectedMAC = Latin1Text(m_connectedDevice.MAC);
-    state.ConnectedFlavour = m_connectedDevice.Flavour;
+    state.Connected = Connected();
+    state.ConnectedName = Latin1Text(ConnectedDevice().Name);
+    state.ConnectedMAC = Latin1Text(ConnectedDevice().MAC);
+    state.ConnectedFlavour = ConnectedDevice().Flavour;
     TMDIChild* doc = ActiveDocument();
     if (doc) {
         ApplicationState::ActiveDocument active;
@@ -490,27 +438,11 @@ void TMainForm::ApplicationUpdate()
         state.Active = active;
     }
     const ApplicationView view = qvs::app::ApplicationUpdate(state);
-    m_undoGroup->setActiveStack(doc ? &doc->UndoStack() : nullptr);
+    m_area->UndoGroup().setActiveStack(doc ? &doc->UndoStack() : nullptr);
     const bool idle = !m_runner->Busy();
-    Action("ConfigurationGetFromKavro")->setEnabled(view.ConfigurationGetFromKavro && idle);
-    Action("WebSiteGetFromKavro")->setEnabled(view.WebSiteGetFromKavro && idle);
-    Action("ToolsTagMonitor")->setEnabled(view.ToolsTagMonitor);
-    Action("FileSave")->setEnabled(view.FileSave);
-    Action("FileSaveAs")->setEnabled(view.FileSaveAs);
-    Action("FileClose")->setEnabled(view.FileClose);
-    Action("WindowCascade")->setEnabled(view.WindowArrange);
-    Action("WindowMinimizeAll")->setEnabled(view.WindowArrange);
-    Action("ConfigurationSendToKavro")->setEnabled(view.ConfigurationSendToKavro && idle);
-    Action("WebSiteSendToKavro")->setEnabled(view.WebSiteSendToKavro && idle);
-    Action("ConfigurationCompareWithKavro")->setEnabled(view.ConfigurationCompareWithKavro && idle);
-    Action("ConfigurationAddTag")->setEnabled(view.ConfigurationAddTag);
-    Action("ConfigurationEditTag")->setEnabled(view.ConfigurationEditTag);
-    Action("ConfigurationDuplicateTag")->setEnabled(view.ConfigurationEditTag);  // the same needs
-    Action("ConfigurationRemoveTag")->setEnabled(view.ConfigurationRemoveTag);
-    Action("WebSiteAddFile")->setEnabled(view.WebSiteAddFile);
-    Action("WebSiteExtractFile")->setEnabled(view.WebSiteExtractFile);
-    Action("WebSiteViewFile")->setEnabled(view.WebSiteViewFile);
-    Action("WebSiteRemoveFile")->setEnabled(view.WebSiteRemoveFile);
+    for (const auto& [def, action] : m_actions)
+        if (def->Enable == ActionEnable::View || def->Enable == ActionEnable::ViewIdle)
+            action->setEnabled(view.*(def->View) && (def->Enable == ActionEnable::View || idle));
     if (doc && doc->windowTitle() != view.ActiveCaption)
         doc->setWindowTitle(view.ActiveCaption);
     m_connectionPanel->setText(view.StatusConnection);
@@ -530,77 +462,25 @@ void TMainForm::ActionListUpdate()
     if (row >= 0)
         selected = SelectedRow{Latin1Text(m_devicesModel->RowCells(row)[DeviceListModel::ColDevice]),
                                Latin1Text(m_devicesModel->RowCells(row)[DeviceListModel::ColMAC])};
-    QAction* connectAction = Action("DevicesConnect");
-    const DeviceActionsView view = qvs::app::ActionListUpdate(selected, connectAction->isChecked());
-    QAction* properties = Action("DevicesProperties");
-    properties->setText(view.PropertiesCaption);
-    properties->setStatusTip(view.PropertiesHint);
-    properties->setToolTip(widgets::PlainToolTip(view.PropertiesHint));
-    properties->setEnabled(view.PropertiesEnabled && !m_runner->Busy());
-    connectAction->setEnabled(view.ConnectEnabled && !m_runner->Busy());
+    const DeviceActionsView view = qvs::app::ActionListUpdate(selected, m_connectAction->isChecked());
+    m_propertiesAction->setText(view.PropertiesCaption);
+    m_propertiesAction->setStatusTip(view.PropertiesHint);
+    m_propertiesAction->setToolTip(widgets::PlainToolTip(view.PropertiesHint));
+    m_propertiesAction->setEnabled(view.PropertiesEnabled && !m_runner->Busy());
+    m_connectAction->setEnabled(view.ConnectEnabled && !m_runner->Busy());
+    m_searchLocalAction->setEnabled(!m_runner->Busy() && !m_searching);
+    m_searchRemoteAction->setEnabled(!m_runner->Busy() && !m_searching);
     Action("DevicesHistory")->setEnabled(view.HistoryEnabled && !m_runner->Busy());
-    Action("DevicesSearchLocal")->setEnabled(!m_runner->Busy() && !m_searching);
-    Action("DevicesSearchRemote")->setEnabled(!m_runner->Busy() && !m_searching);
-}
-
-void TMainForm::AddDocument(TMDIChild* child)
-{
-    // The window opened last that is still shown as a window: the cascade goes on from it.
-    std::optional<QPoint> previous;
-    const auto opened = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = opened.rbegin(); it != opened.rend() && !previous; ++it)
-        if ((*it)->isVisible() && !(*it)->isMinimized() && !(*it)->isMaximized())
-            previous = (*it)->pos();
-    QMdiSubWindow* sub = m_mdi->addSubWindow(child);
-    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // At the size the document wants, as far as the frame has room, in a cascade where every
-    // window is whole. Not maximised: a maximised document would add its name to the main
-    // window's caption.
-    const QStyle* s = sub->style();
-    const int frame = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int titleBar = s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-    const QSize wanted = child->OpeningSize() + QSize(2 * frame, titleBar + frame);
-    const QRect place = CascadedPlace(previous, wanted, m_mdi->viewport()->size(), titleBar + frame);
-    sub->resize(isVisible() ? place.size() : wanted);
-    m_undoGroup->addStack(&child->UndoStack());
-    connect(child, &TMDIChild::StateChanged, this, &TMainForm::ScheduleUpdate);
-    connect(child, &TMDIChild::FileWritten, this, [this, child] { AddRecentFile(child->FileName()); });
-    connect(child, &QObject::destroyed, this, &TMainForm::ScheduleUpdate);
-    child->show();
-    if (isVisible())
-        sub->move(place.topLeft());
-    m_mdi->setActiveSubWindow(sub);
-    ScheduleUpdate();
 }
 
 TMDIChild* TMainForm::NewDocument(DocumentKind kind)
 {
-    TMDIChild* child = m_documents.Create(kind, m_prompts);
-    if (!child)
-        return nullptr;
-    child->New(NewDocumentName(kind, m_newFileCounter));
-    ++m_newFileCounter;
-    AddDocument(child);
-    return child;
+    return m_area->NewDocument(kind);
 }
 
 bool TMainForm::OpenFile(const QString& path)
 {
-    const auto kind = m_documents.Recognise(path);
-    TMDIChild* child = kind ? m_documents.Create(*kind, m_prompts) : nullptr;
-    if (!child) {
-        m_prompts.Error(QString(texts::kNotRecognized).replace("%s", path));
-        return false;
-    }
-    child->Open(path);
-    if (child->OpenFailed()) {
-        delete child;
-        return false;
-    }
-    AddDocument(child);
-    AddRecentFile(path);
-    return true;
+    return m_area->OpenFile(path);
 }
 
 void TMainForm::AddRecentFile(const QString& path)
@@ -658,22 +538,6 @@ void TMainForm::UpdateRecentFiles()
     }
 }
 
-void TMainForm::UpdateWindowMenu()
-{
-    m_windowMenu->clear();
-    for (const char* name : kWindowMenu)
-        m_windowMenu->addAction(Action(name));
-    const auto windows = m_mdi->subWindowList();
-    if (!windows.isEmpty())
-        m_windowMenu->addSeparator();
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* sub = windows[i];
-        QAction* item = m_windowMenu->addAction(QString("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
-        item->setCheckable(true);
-        item->setChecked(sub == m_mdi->activeSubWindow());
-        connect(item, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
-    }
-}
 
 void TMainForm::FileNewExecute()
 {
@@ -689,6 +553,101 @@ void TMainForm::FileOpenExecute()
     const QString path = m_prompts.OpenFileName(texts::kOpenFilter);
     if (!path.isEmpty())
         OpenFile(path);
+}
+
+void TMainForm::FileSaveExecute()
+{
+    if (auto* doc = ActiveDocument())
+        doc->Save();
+}
+
+void TMainForm::FileSaveAsExecute()
+{
+    if (auto* doc = ActiveDocument())
+        doc->SaveAs();
+}
+
+void TMainForm::FileCloseExecute()
+{
+    m_area->CloseActive();
+}
+
+void TMainForm::FileExitExecute()
+{
+    close();
+}
+
+void TMainForm::WindowCascadeExecute()
+{
+    m_area->cascadeSubWindows();
+}
+
+void TMainForm::WindowMinimizeAllExecute()
+{
+    m_area->MinimizeAll();
+}
+
+// ---- The active document's tags and files ----
+
+TMDIChild* TMainForm::ActiveConfiguration(bool needsSelectedTag) const
+{
+    TMDIChild* doc = ActiveDocument();
+    return doc && IsConfigurationKind(doc->Kind()) && (!needsSelectedTag || doc->HasSelectedTag()) ? doc : nullptr;
+}
+
+TMDIChild* TMainForm::ActiveSite(bool needsSelectedFile) const
+{
+    TMDIChild* doc = ActiveDocument();
+    return doc && doc->Kind() == DocumentKind::Site && (!needsSelectedFile || doc->HasSelectedSiteFile()) ? doc
+                                                                                                        : nullptr;
+}
+
+void TMainForm::ConfigurationAddTagExecute()
+{
+    if (auto* doc = ActiveConfiguration(false))
+        doc->AddTag();
+}
+
+void TMainForm::ConfigurationEditTagExecute()
+{
+    if (auto* doc = ActiveConfiguration(true))
+        doc->EditTag();
+}
+
+void TMainForm::ConfigurationDuplicateTagExecute()
+{
+    if (auto* doc = ActiveConfiguration(true))
+        doc->DuplicateTag();
+}
+
+void TMainForm::ConfigurationRemoveTagExecute()
+{
+    if (auto* doc = ActiveConfiguration(true))
+        doc->RemoveTag();
+}
+
+void TMainForm::WebSiteAddFileExecute()
+{
+    if (auto* doc = ActiveSite(false))
+        doc->AddFile();
+}
+
+void TMainForm::WebSiteExtractFileExecute()
+{
+    if (auto* doc = ActiveSite(true))
+        doc->ExtractFile();
+}
+
+void TMainForm::WebSiteViewFileExecute()
+{
+    if (auto* doc = ActiveSite(true))
+        doc->ViewFile();
+}
+
+void TMainForm::WebSiteRemoveFileExecute()
+{
+    if (auto* doc = ActiveSite(true))
+        doc->RemoveFile();
 }
 
 // ---- Exchanges ----
@@ -712,19 +671,7 @@ void TMainForm::SendHTTPServer(const QString& host, const QString& remoteHost, E
 void TMainForm::SendHTTPAdminServer(const QString& info, const QString& host, const QString& remoteHost,
                                     const TPacket& request, ReplyHandler done)
 {
-    m_info->ShowText(info);
-    const std::string h = Latin1Bytes(host), r = Latin1Bytes(remoteHost);
-    QPointer<TMainForm> self(this);
-    m_runner->Run<ExchangeReply>(
-        [h, r, request](IPacketExchange& exchange) { return exchange.ExchangeVia(h, r, Endpoint::Admin, request); },
-        [self, done](ExchangeReply reply) {
-            if (!self)
-                return;
-            self->m_info->hide();
-            if (!reply.Ok)
-                self->m_prompts.Error(texts::kNoResponse);
-            done(reply);
-        });
+    m_connection->SendHTTPAdminServer(info, host, remoteHost, request, std::move(done));
 }
 
 void TMainForm::SinchronizeOptions()
@@ -776,210 +723,129 @@ void TMainForm::DevicesSearchRemoteExecute()
 
 TDeviceData TMainForm::RecordFromRow(int row) const
 {
-    const TDeviceData& cells = m_devicesModel->Device(row);
-    TDeviceData record;
-    record.Name = cells.Name;
-    record.Host = cells.Host;
-    record.MAC = cells.MAC;
-    record.Version = cells.Version;
-    record.IP = cells.IP;
-    record.RemoteHost = cells.RemoteHost;
-    record.User = "admin";
-    record.Flavour = cells.Flavour;
-    return record;
+    return ConnectRecord(m_devicesModel->Device(row));
 }
 
-void TMainForm::SetConnected(bool connected)
+void TMainForm::ShowConnection(bool connected)
 {
-    m_connected = connected;
-    QAction* action = Action("DevicesConnect");
-    action->setChecked(connected);
-    const ToggleText text = ConnectToggleText(connected, Latin1Text(m_connectedDevice.Name), Latin1Text(m_connectedDevice.MAC));
-    action->setText(text.Caption);
-    action->setStatusTip(text.Hint);
-    action->setToolTip(widgets::PlainToolTip(text.Hint));
-    action->setIcon(ConnectIcon(connected));
-    m_sortModel->SetConnectedMAC(connected ? Latin1Text(m_connectedDevice.MAC) : QString());
+    const TDeviceData& device = ConnectedDevice();
+    m_connectAction->setChecked(connected);
+    const ToggleText text = ConnectToggleText(connected, Latin1Text(device.Name), Latin1Text(device.MAC));
+    m_connectAction->setText(text.Caption);
+    m_connectAction->setStatusTip(text.Hint);
+    m_connectAction->setToolTip(widgets::PlainToolTip(text.Hint));
+    m_connectAction->setIcon(ConnectIcon(connected));
+    m_sortModel->SetConnectedMAC(connected ? Latin1Text(device.MAC) : QString());
     ApplicationUpdate();
     ActionListUpdate();
 }
 
 void TMainForm::DevicesConnectExecute()
 {
-    if (m_connected) {
-        SetConnected(false);
+    if (Connected()) {
+        m_connection->Disconnect();
         emit ConnectFinished(false);
         return;
     }
     // The toggle is pressed only once the gateway has accepted the password.
-    Action("DevicesConnect")->setChecked(false);
+    m_connectAction->setChecked(false);
     const int row = SelectedDeviceRow();
     if (row < 0 || m_runner->Busy())
         return;
     ConnectToDevice(RecordFromRow(row), [this](bool connected) {
-        if (connected)
-            SetConnected(true);
-        else
-            Action("DevicesConnect")->setChecked(false);
+        if (!connected)
+            m_connectAction->setChecked(false);
         ActionListUpdate();
         emit ConnectFinished(connected);
     });
 }
 
+void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bool)> done)
+{
+    m_connection->ConnectToDevice(record, std::move(done));
+}
+
 void TMainForm::DevicesPropertiesExecute()
 {
     const int row = SelectedDeviceRow();
-    if (row < 0 || m_runner->Busy() || m_frmProperties->Busy()) {
+    if (row < 0) {
         emit PropertiesFinished(false);
         return;
     }
-    TDeviceData record = m_devicesModel->Device(row);
-    record.DHCP = record.DHCP || record.IP == kZeroAddress;
-    if (IsNotManageableModel(record.Version)) {
-        m_frmVersion->SetMessage(QString(texts::kNotManageable) + texts::kSupportEmail,
-                                 texts::kDeviceVersion + Latin1Text(record.Version));
-        m_prompts.RunDialog(*m_frmVersion);
-        emit PropertiesFinished(false);
-        return;
-    }
-    QPointer<TMainForm> self(this);
-    m_frmProperties->Initialize(record, [self](bool ok) {
-        if (!self)
-            return;
-        if (ok)
-            self->m_prompts.RunDialog(*self->m_frmProperties);
-        self->ActionListUpdate();
-        emit self->PropertiesFinished(ok);
+    m_connection->OpenProperties(m_devicesModel->Device(row), [this](bool shown) {
+        ActionListUpdate();
+        emit PropertiesFinished(shown);
     });
 }
 
-void TMainForm::ConnectToDevice(const TDeviceData& record, std::function<void(bool)> done)
-{
-    // A password remembered for this gateway is not asked again; the gateway still checks it.
-    QString password;
-    bool remember = false;
-    if (const auto remembered = m_sessionPasswords.find(record.MAC); remembered != m_sessionPasswords.end()) {
-        password = remembered->second;
-    } else {
-        m_frmPassword->OfferRemember(true);
-        const int answer = m_prompts.RunDialog(*m_frmPassword);
-        password = m_frmPassword->Password();
-        remember = m_frmPassword->Remember();
-        m_frmPassword->OfferRemember(false);
-        if (answer != QDialog::Accepted || RefusedAsGatewayText(m_prompts, {password})) {
-            done(false);
-            return;
-        }
-    }
-    m_connectedDevice = record;
-
-    ConnectGate gate;
-    try {
-        gate = CheckConnectGates(record.Name, record.Version, record.Flavour);
-    } catch (const ConversionError& error) {
-        m_prompts.Error(QString::fromStdString(error.what()));
-        done(false);
-        return;
-    }
-    ApplyConnectGate(gate, m_connectedDevice);
-    if (gate.Result != ConnectGate::Verdict::Proceed) {
-        const VersionNotice notice = ConnectVersionNotice(gate);
-        m_frmVersion->SetMessage(notice.Message, notice.VersionLine);
-        const int closedBy = m_prompts.RunDialog(*m_frmVersion);
-        // A firmware newer than this release may still be tried when the dialog is dismissed.
-        if (gate.Result != ConnectGate::Verdict::TooOld || closedBy == QDialog::Accepted) {
-            done(false);
-            return;
-        }
-    }
-
-    QPointer<TMainForm> self(this);
-    SendHTTPAdminServer(texts::kConnecting, Latin1Text(m_connectedDevice.IP), Latin1Text(m_connectedDevice.RemoteHost),
-                        AdminPasswordRequest(),
-                        [self, password, remember, mac = record.MAC, done](const ExchangeReply& reply) {
-                            if (!self)
-                                return;
-                            switch (CheckAdminPassword(reply, Latin1Bytes(password))) {
-                            case PasswordCheck::NoResponse:
-                                self->m_prompts.Error(texts::kUnableToConnect);
-                                done(false);
-                                return;
-                            case PasswordCheck::WrongPassword:
-                                // Changed on the gateway since: asked again next time.
-                                self->m_sessionPasswords.erase(mac);
-                                self->m_prompts.Error(texts::kWrongPassword);
-                                done(false);
-                                return;
-                            case PasswordCheck::Accepted:
-                                break;
-                            }
-                            if (remember)
-                                self->m_sessionPasswords[mac] = password;
-                            self->m_connectedDevice.Password = Latin1Bytes(password);
-                            const QString id =
-                                Latin1Text(self->m_connectedDevice.Name) + "/" + Latin1Text(self->m_connectedDevice.MAC);
-                            self->m_prompts.Information(QString(texts::kConnected).replace("%s", id));
-                            done(true);
-                        });
-}
-
-// ---- Sending and fetching ----
 
 void TMainForm::ConfigurationSendToKavroExecute()
 {
     TMDIChild* doc = ActiveDocument();
-    if (!m_connected || !doc)
+    if (!Connected() || !doc)
         return;
-    if (!KindMatchesFlavour(doc->Kind(), m_connectedDevice.Flavour)) {
+    if (!KindMatchesFlavour(doc->Kind(), ConnectedDevice().Flavour)) {
         m_prompts.Error(texts::kFlavourMismatch);
         return;
     }
-    doc->SendToKavro(m_connectedDevice);
+    doc->SendToKavro(ConnectedDevice());
 }
 
 void TMainForm::ConfigurationGetFromKavroExecute()
 {
-    if (!m_connected)
+    if (!Connected())
         return;
-    if (TMDIChild* doc = NewDocument(ConfigurationKindOfFlavour(m_connectedDevice.Flavour)))
-        doc->GetFromKavro(m_connectedDevice);
+    if (TMDIChild* doc = NewDocument(ConfigurationKindOfFlavour(ConnectedDevice().Flavour)))
+        doc->GetFromKavro(ConnectedDevice());
 }
 
 void TMainForm::ConfigurationCompareWithKavroExecute()
 {
     TMDIChild* doc = ActiveDocument();
-    if (m_connected && doc && KindMatchesFlavour(doc->Kind(), m_connectedDevice.Flavour) && !m_runner->Busy())
-        m_history->CompareWithKavro(m_connectedDevice);
+    if (Connected() && doc && KindMatchesFlavour(doc->Kind(), ConnectedDevice().Flavour) && !m_runner->Busy())
+        m_history->CompareWithKavro(ConnectedDevice());
 }
 
 void TMainForm::DevicesHistoryExecute()
 {
     if (const int row = SelectedDeviceRow(); row >= 0)
-        m_history->ShowHistory(RecordFromRow(row), m_connected ? std::optional(m_connectedDevice) : std::nullopt);
+        m_history->ShowHistory(RecordFromRow(row), Connected() ? std::optional(ConnectedDevice()) : std::nullopt);
+}
+
+std::optional<TDeviceData> TMainForm::ConnectedGateway() const
+{
+    if (!Connected())
+        return std::nullopt;
+    return ConnectedDevice();
+}
+
+void TMainForm::ToolsWatchTagsExecute()
+{
+    NewDocument(DocumentKind::Watch);
 }
 
 void TMainForm::WebSiteSendToKavroExecute()
 {
     TMDIChild* doc = ActiveDocument();
-    if (m_connected && doc && doc->Kind() == DocumentKind::Site)
-        doc->SendToKavro(m_connectedDevice);
+    if (Connected() && doc && doc->Kind() == DocumentKind::Site)
+        doc->SendToKavro(ConnectedDevice());
 }
 
 void TMainForm::WebSiteGetFromKavroExecute()
 {
-    if (!m_connected)
+    if (!Connected())
         return;
     if (TMDIChild* doc = NewDocument(DocumentKind::Site))
-        doc->GetFromKavro(m_connectedDevice);
+        doc->GetFromKavro(ConnectedDevice());
 }
 
 // ---- Tools ----
 
 void TMainForm::ToolsTagMonitorExecute()
 {
-    if (!m_connected)
+    if (!Connected())
         return;
-    m_frmMonitor->SetDevice(m_connectedDevice);
+    m_frmMonitor->SetDevice(ConnectedDevice());
     m_prompts.RunDialog(*m_frmMonitor);
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/gateway_runner.h"
 #include "main/main_window_rules.h"
+#include "site/site_documents.h"
+#include "watch/watch_host.h"
 #include "desktop_state.h"
 #include "device_data.h"
 
@@ -13,15 +15,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QTreeView;
-class QUndoGroup;
 
 namespace qvs {
 class DeviceListModel;
@@ -30,12 +31,15 @@ class DeviceLocator;
 
 namespace qvs::app {
 
+class ConnectionController;
+struct ActionDef;
 class DocumentRegistry;
 class ISiteTransfer;
 class IOptionsAccess;
 class IPrompts;
 class DeviceSortModel;
 class TConfigHistory;
+class TDocumentArea;
 class TInfoMessage;
 class TMDIChild;
 class TfrmAbout;
@@ -58,20 +62,22 @@ struct MainFormParts {
     std::unique_ptr<IPacketExchange> Exchange;
 };
 
-// The frame of the application: documents, device list, actions, the connection.
-class TMainForm : public QMainWindow {
+// The frame of the application: documents, device list, actions, the connection. The actions are
+// described by one table (main/action_table.h); the documents live in a TDocumentArea; connecting,
+// disconnecting and Device Properties are a ConnectionController's.
+class TMainForm : public QMainWindow, public ISiteDocumentHost, public IWatchHost {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormParts parts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QAction* Action(const QString& name) const;
-    bool Connected() const { return m_connected; }
-    const TDeviceData& ConnectedDevice() const { return m_connectedDevice; }
-    int NewFileCounter() const { return m_newFileCounter; }
+    bool Connected() const;
+    const TDeviceData& ConnectedDevice() const;
+    int NewFileCounter() const;
     DeviceListModel& Devices() { return *m_devicesModel; }
     QTreeView* DeviceList() const { return m_lstDevices; }
-    TMDIChild* ActiveDocument() const;
+    TMDIChild* ActiveDocument() const override;
     QList<TMDIChild*> Documents() const;
     bool Busy() const;
 
@@ -80,12 +86,14 @@ public:
     // The geometry and splitter the user left; false when there is no geometry to restore.
     bool RestoreDesktop();
     // A new document of that kind named "noname" + counter; null when the kind has no window yet.
-    TMDIChild* NewDocument(DocumentKind kind);
+    TMDIChild* NewDocument(DocumentKind kind) override;
 
     // The web-site transfer that documents created from now on send and get through (none: they
     // do not send or get). Not owned.
     void SetSiteTransfer(ISiteTransfer* transfer) { m_siteTransfer = transfer; }
-    ISiteTransfer* SiteTransfer() const { return m_siteTransfer; }
+    ISiteTransfer* SiteTransfer() const override { return m_siteTransfer; }
+    // The documents' long-lived dialogs belong to the frame.
+    QWidget* DialogParent() override { return this; }
 
     // The exchanges, as callers see them; each calls back on the user-interface thread.
     using ReplyHandler = std::function<void(const ExchangeReply&)>;
@@ -112,12 +120,47 @@ public:
     TfrmMonitor& MonitorDialog() const { return *m_frmMonitor; }
     // What the configuration transfer dialogs exchange their packets through.
     // Runs every exchange with gateways off the user-interface thread, one at a time.
-    GatewayRunner& Runner() { return *m_runner; }
+    GatewayRunner& Runner() override { return *m_runner; }
     // The windows' configuration transfers, kept in the history, and the history's windows.
     TConfigHistory& ConfigHistory() const { return *m_history; }
+    // What the watch windows reach: the options, and the connected gateway.
+    IOptionsAccess& Options() override { return m_options; }
+    std::optional<TDeviceData> ConnectedGateway() const override;
     // The unsupported-feature notice, naming the feature the connected gateway lacks.
-    void ShowNoFeature(const QString& feature);
+    void ShowNoFeature(const QString& feature) override;
     TInfoMessage& InfoMessage() const { return *m_info; }
+
+    // The actions' handlers, named in the action table.
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void FileCloseExecute();
+    void FileExitExecute();
+    void DevicesSearchLocalExecute();
+    void DevicesSearchRemoteExecute();
+    void DevicesConnectExecute();
+    void DevicesPropertiesExecute();
+    void ConfigurationAddTagExecute();
+    void ConfigurationEditTagExecute();
+    void ConfigurationDuplicateTagExecute();
+    void ConfigurationRemoveTagExecute();
+    void ConfigurationSendToKavroExecute();
+    void ConfigurationGetFromKavroExecute();
+    void ConfigurationCompareWithKavroExecute();
+    void DevicesHistoryExecute();
+    void WebSiteAddFileExecute();
+    void WebSiteExtractFileExecute();
+    void WebSiteViewFileExecute();
+    void WebSiteRemoveFileExecute();
+    void WebSiteSendToKavroExecute();
+    void WebSiteGetFromKavroExecute();
+    void ToolsTagMonitorExecute();
+    void ToolsWatchTagsExecute();
+    void ToolsOptionsExecute();
+    void ToolsAboutExecute();
+    void WindowCascadeExecute();
+    void WindowMinimizeAllExecute();
 
 public slots:
     void ApplicationUpdate();
@@ -146,28 +189,13 @@ private:
     void CreateCentralArea();
     QMenu* BuildMenu(const QString& title, const char* const* names, size_t count);
     void ScheduleUpdate();
-    QMdiSubWindow* ActiveSubWindow() const;
-    void AddDocument(TMDIChild* child);
     // The file goes first in the File menu's list of files opened or saved last.
     void AddRecentFile(const QString& path);
-    void SetConnected(bool connected);
-    void UpdateWindowMenu();
-
-    void FileNewExecute();
-    void FileOpenExecute();
-    void DevicesSearchLocalExecute();
-    void DevicesSearchRemoteExecute();
-    void DevicesConnectExecute();
-    void DevicesPropertiesExecute();
-    void ConfigurationSendToKavroExecute();
-    void ConfigurationGetFromKavroExecute();
-    void ConfigurationCompareWithKavroExecute();
-    void DevicesHistoryExecute();
-    void WebSiteSendToKavroExecute();
-    void WebSiteGetFromKavroExecute();
-    void ToolsTagMonitorExecute();
-    void ToolsOptionsExecute();
-    void ToolsAboutExecute();
+    // The Connect toggle, the connected row's mark and the rules follow the connection.
+    void ShowConnection(bool connected);
+    // The active document when it is of that kind group and has what the action needs selected.
+    TMDIChild* ActiveConfiguration(bool needsSelectedTag) const;
+    TMDIChild* ActiveSite(bool needsSelectedFile) const;
 
     IPrompts& m_prompts;
     DocumentRegistry& m_documents;
@@ -175,26 +203,26 @@ private:
     DeviceLocator& m_locator;
     GatewayRunner* m_runner;
 
-    bool m_connected = false;
-    TDeviceData m_connectedDevice;
-    int m_newFileCounter = 1;
     bool m_searching = false;
     bool m_firstShown = false;
     bool m_updatePending = false;
 
-    std::map<QString, QAction*> m_actions;
-    // The open documents' undo stacks; the active document's is the one Undo and Redo act on.
-    QUndoGroup* m_undoGroup = nullptr;
+    // Every action with the row of the table that describes it, in the table's order.
+    std::vector<std::pair<const ActionDef*, QAction*>> m_actions;
+    // The actions whose caption, state or wiring is their own beyond the table.
+    QAction* m_connectAction = nullptr;
+    QAction* m_propertiesAction = nullptr;
+    QAction* m_searchLocalAction = nullptr;
+    QAction* m_searchRemoteAction = nullptr;
+    QAction* m_searchAtStartupAction = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_deviceListMenu = nullptr;
-    QMdiArea* m_mdi = nullptr;
+    TDocumentArea* m_area = nullptr;
+    ConnectionController* m_connection = nullptr;
     DeviceSortModel* m_sortModel = nullptr;
-    std::set<std::string> m_answeredSoFar;
-    // Administrator passwords the user asked to remember, by gateway MAC: in memory only, for
-    // this run, never written anywhere.
-    std::map<std::string, QString> m_sessionPasswords;
+    std::set<std::string> m_answeredSoFar;  // MACs that answered the running local search
     DesktopState m_desktop;
-    QList<QAction*> m_recentActions;  // MACs that answered the running local search
+    QList<QAction*> m_recentActions;
     QSplitter* m_splitter = nullptr;
     QTreeView* m_lstDevices = nullptr;
     DeviceListModel* m_devicesModel = nullptr;

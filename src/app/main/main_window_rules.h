@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/document_rules.h"
 #include "gateway_connect.h"
 
 #include <QRect>
@@ -9,15 +10,6 @@
 #include <optional>
 
 namespace qvs::app {
-
-// The kind of a document window is its class; the main window only needs to tell these apart.
-enum class DocumentKind { ModbusConfig, HostlinkConfig, DF1Config, Site, Watch };
-
-bool IsConfigurationKind(DocumentKind kind);
-// The configuration kind for a gateway flavour (0 Modbus, 1 Hostlink, 2 DF1); Modbus for any other number.
-DocumentKind ConfigurationKindOfFlavour(int flavour);
-// True when a configuration document of this kind may be sent to a gateway of this flavour.
-bool KindMatchesFlavour(DocumentKind kind, int flavour);
 
 // What ApplicationUpdate looks at.
 struct ApplicationState {
@@ -69,9 +61,6 @@ ApplicationView ApplicationUpdate(const ApplicationState& state);
 // when there is no step or it has no name.
 QString StepCaption(const QString& caption, const QString& step);
 
-// The unsaved marker: a trailing "*" while not saved.
-QString MarkCaption(const QString& caption, bool saved);
-
 // What ActionListUpdate sets for the device actions.
 struct DeviceActionsView {
     bool PropertiesEnabled = false;
@@ -102,9 +91,6 @@ QString NewDocumentName(DocumentKind kind, int counter);
 // of the window opened before it, back in the top-left corner where it would not fit whole. Its
 // size is what it wants, at most what leaves room for three windows in a cascade.
 QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, const QSize& room, int step);
-
-// The name the save prompt shows: the full path for a document with a file, otherwise its file name only.
-QString SavePromptName(const QString& fileName, bool hasFile);
 
 // The non-compatible version dialog's two lines for a gate that stops the connection.
 struct VersionNotice {

@@ -2,9 +2,9 @@
 #include "common/app_texts.h"
 #include "common/artwork.h"
 #include "config/config_documents.h"
-#include "history/config_history.h"
+#include "common/document_registry.h"
+#include "config/config_history.h"
 #include "history_store.h"
-#include "main/document_registry.h"
 #include "main/main_window.h"
 #include "options/options_access.h"
 #include "common/qt_prompts.h"
@@ -97,9 +97,9 @@ int main(int argc, char* argv[])
             MainFormParts{prompts, documents, options, locator, std::make_unique<qvs::GatewayExchange>()});
         prompts.SetParent(mainForm.get());
         mainForm->ConfigHistory().SetRoot(QString::fromStdString(qvs::history::THistoryStore::DefaultRoot()));
-        RegisterConfigDocuments(documents, prompts, *mainForm);
+        RegisterConfigDocuments(documents, prompts, *mainForm, mainForm->ConfigHistory());
         RegisterSiteDocuments(documents, *mainForm);
-        RegisterWatchDocuments(documents, *mainForm, options);
+        RegisterWatchDocuments(documents, *mainForm);
         auto* siteTransfer = new TfrmTransferSite(prompts, options, mainForm->Runner(), mainForm.get());
         siteTransfer->setWindowModality(Qt::ApplicationModal);
         mainForm->SetSiteTransfer(siteTransfer);

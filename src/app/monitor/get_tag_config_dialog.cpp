@@ -117,7 +117,7 @@ void TfrmGetTagConfig::OnFinished(monitor::TagListResult result)
         // Stop asked for OK: the dialog goes as soon as the loop has ended.
         done(QDialog::Accepted);
     }
-    emit downloadFinished(result.Ok);
+    emit DownloadFinished(result.Ok);
 }
 
 void TfrmGetTagConfig::OnStatus(const QString& text)

@@ -37,7 +37,7 @@ public:
     void reject() override;
 
 signals:
-    void downloadFinished(bool ok);
+    void DownloadFinished(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -278,7 +278,7 @@ void TfrmTransferSite::OnFinished(const SiteTransferResult& result, const QByteA
     m_lblStatus->setVisible(true);
     SetButtonClose();
     m_blinkTimer.start();
-    emit transferFinished(m_succeeded);
+    emit TransferFinished(m_succeeded);
     if (m_closeWhenEnded && !m_succeeded)
         done(QDialog::Rejected);
 }

@@ -57,7 +57,7 @@ public:
 
 signals:
     // The transfer ended, after its message (if any) was shown.
-    void transferFinished(bool succeeded);
+    void TransferFinished(bool succeeded);
 
 protected:
     void showEvent(QShowEvent* event) override;

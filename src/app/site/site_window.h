@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kavro_site.h"
-#include "main/mdi_child.h"
-#include "main/snapshot_history.h"
+#include "common/mdi_child.h"
+#include "common/snapshot_history.h"
 
 class QLabel;
 class QLineEdit;

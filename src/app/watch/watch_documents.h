@@ -3,11 +3,10 @@
 namespace qvs::app {
 
 class DocumentRegistry;
-class IOptionsAccess;
-class TMainForm;
+class IWatchHost;
 
 // Registers the watch window with its file recogniser; the windows reach the main window
-// through IWatchHost.
-void RegisterWatchDocuments(DocumentRegistry& documents, TMainForm& frame, IOptionsAccess& options);
+// through the host (which outlives them).
+void RegisterWatchDocuments(DocumentRegistry& documents, IWatchHost& host);
 
 }  // namespace qvs::app

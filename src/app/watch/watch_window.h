@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/gateway_runner.h"
-#include "main/mdi_child.h"
+#include "common/mdi_child.h"
 #include "watch/watch_chart_model.h"
 #include "watch_list.h"
 

@@ -1,4 +1,4 @@
-#include "history/comparison_view.h"
+#include "config/comparison_view.h"
 
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "main/document_registry.h"
+#include "common/document_registry.h"
 
 #include "common/app_texts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device_data.h"
-#include "history/config_transfers.h"
+#include "config/config_transfers.h"
 #include "kavro_config.h"
 
 #include <QObject>

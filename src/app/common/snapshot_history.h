@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mdi_child.h"
+#include "common/mdi_child.h"
 
 #include <QString>
 #include <QUndoCommand>

@@ -1,4 +1,4 @@
-#include "main/mdi_child.h"
+#include "common/mdi_child.h"
 
 #include "common/app_texts.h"
 #include "common/prompts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/main_window_rules.h"
+#include "common/document_rules.h"
 #include "device_data.h"
 
 #include <QUndoStack>

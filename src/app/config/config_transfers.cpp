@@ -1,4 +1,4 @@
-#include "history/config_transfers.h"
+#include "config/config_transfers.h"
 
 #include "common/prompts.h"
 #include "config/transfer_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/comparison_view.h"
+#include "config/comparison_view.h"
 
 #include <QDialog>
 

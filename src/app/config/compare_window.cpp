@@ -1,7 +1,7 @@
-#include "history/compare_window.h"
+#include "config/compare_window.h"
 
 #include "common/widget_building.h"
-#include "history/history_window_texts.h"
+#include "config/history_window_texts.h"
 
 #include <QBrush>
 #include <QFont>
