@@ -549,11 +549,11 @@ protected:
                         texts << field->objectName() + "=" + field->text();
                     return texts;
                 };
-                QObject::connect(&monitor, &TfrmMonitor::tickStarted, &dialog, [&] {
+                QObject::connect(&monitor, &TfrmMonitor::TickStarted, &dialog, [&] {
                     if (++tick == faultyTick)
                         shownBefore = fields();
                 });
-                QObject::connect(&monitor, &TfrmMonitor::tickFinished, &dialog, [&] {
+                QObject::connect(&monitor, &TfrmMonitor::TickFinished, &dialog, [&] {
                     if (tick == faultyTick) {
                         EXPECT_EQ(fields(), shownBefore) << "the faulty tick changed the fields";
                     }
@@ -568,7 +568,7 @@ protected:
                 }
                 // The faulty request, then a whole round of three ticks after it.
                 EXPECT_TRUE(WaitFor(FaultSpent, kWaitMs)) << "the fault never acted";
-                QSignalSpy ticks(&monitor, &TfrmMonitor::tickFinished);
+                QSignalSpy ticks(&monitor, &TfrmMonitor::TickFinished);
                 EXPECT_TRUE(WaitFor([&] { return ticks.size() >= 4; }, kWaitMs)) << "the monitor stopped ticking";
                 Click(dialog, "btnStop");
                 EXPECT_TRUE(WaitFor([&] { return !monitor.TickRunning(); }, kWaitMs));

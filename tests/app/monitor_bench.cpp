@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
     QTest::mouseClick(play, Qt::LeftButton);
     for (int i = 0; i < pauses; ++i) {
         bool readStarted = false;
-        auto started = QObject::connect(&monitor, &TfrmMonitor::tickStarted, [&] {
+        auto started = QObject::connect(&monitor, &TfrmMonitor::TickStarted, [&] {
             readStarted = monitor.Scan().Phase() == 0;
         });
         Until([&] { return readStarted; });
@@ -151,13 +151,13 @@ int main(int argc, char* argv[])
     clock.start();
     qint64 finishedAt = -1;
     int seen = 0;
-    auto onStart = QObject::connect(&monitor, &TfrmMonitor::tickStarted, [&] {
+    auto onStart = QObject::connect(&monitor, &TfrmMonitor::TickStarted, [&] {
         if (finishedAt >= 0) {
             gapMs.push_back(double(clock.nsecsElapsed() - finishedAt) / 1e6);
             ++seen;
         }
     });
-    auto onFinish = QObject::connect(&monitor, &TfrmMonitor::tickFinished, [&] { finishedAt = clock.nsecsElapsed(); });
+    auto onFinish = QObject::connect(&monitor, &TfrmMonitor::TickFinished, [&] { finishedAt = clock.nsecsElapsed(); });
     Until([&] { return seen >= ticks; }, ticks * 4000);
     QObject::disconnect(onStart);
     QObject::disconnect(onFinish);

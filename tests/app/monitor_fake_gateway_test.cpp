@@ -146,7 +146,7 @@ protected:
     QTreeWidget* List() const { return Monitor->findChild<QTreeWidget*>("lstTags"); }
     bool Ticks(int count)
     {
-        QSignalSpy finished(Monitor.get(), &TfrmMonitor::tickFinished);
+        QSignalSpy finished(Monitor.get(), &TfrmMonitor::TickFinished);
         return WaitFor([&] { return finished.size() >= count; }, 20000);
     }
     void SetReading(const std::string& value, int status)

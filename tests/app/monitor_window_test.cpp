@@ -130,7 +130,7 @@ protected:
     // Waits for this many more ticks to land.
     bool Ticks(int count)
     {
-        QSignalSpy finished(Monitor.get(), &TfrmMonitor::tickFinished);
+        QSignalSpy finished(Monitor.get(), &TfrmMonitor::TickFinished);
         return WaitFor([&] { return finished.size() >= count; }, 20000);
     }
 
@@ -227,7 +227,7 @@ TEST_F(MonitorWindowTest, ButtonsAnswerWhileAReadWaits)
 {
     Open();
     ArmFault("http,READ,delay=1500,lasting");
-    QSignalSpy started(Monitor.get(), &TfrmMonitor::tickStarted);
+    QSignalSpy started(Monitor.get(), &TfrmMonitor::TickStarted);
     Play(0);
     ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
     ASSERT_TRUE(Monitor->TickRunning());  // the READ is on its way

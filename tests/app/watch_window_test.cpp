@@ -115,7 +115,7 @@ protected:
     // Waits for this many more ticks to land.
     static bool Ticks(TMDIWatch& watch, int count)
     {
-        QSignalSpy finished(&watch, &TMDIWatch::tickFinished);
+        QSignalSpy finished(&watch, &TMDIWatch::TickFinished);
         return WaitFor([&] { return finished.size() >= count; }, 30000);
     }
 

@@ -20,6 +20,7 @@
 namespace qvs {
 namespace {
 
+using app::TfrmTransferConfig;
 using test::FakeGateway;
 
 // Processes events until the condition holds; false after 20 s.
@@ -70,13 +71,13 @@ struct DialogRun {
 
     bool ShowAndWait()
     {
-        QSignalSpy finished(&dialog, &TfrmTransferConfig::transferFinished);
+        QSignalSpy finished(&dialog, &TfrmTransferConfig::TransferFinished);
         dialog.show();
         return finished.wait(20000);
     }
     bool RetryAndWait()
     {
-        QSignalSpy finished(&dialog, &TfrmTransferConfig::transferFinished);
+        QSignalSpy finished(&dialog, &TfrmTransferConfig::TransferFinished);
         QTest::mouseClick(Button("btnRetry"), Qt::LeftButton);
         return finished.wait(20000);
     }
@@ -256,7 +257,7 @@ TEST(TransferDialog, WindowStaysResponsiveWhileAnExchangeWaits)
     HeldExchange held;
     DialogRun run(ConfigFlavour::Modbus, &held);
     run.dialog.SetDirection(true);
-    QSignalSpy finished(&run.dialog, &TfrmTransferConfig::transferFinished);
+    QSignalSpy finished(&run.dialog, &TfrmTransferConfig::TransferFinished);
     run.dialog.show();
     // The first exchange is waiting on the worker thread; the user-interface thread is free.
     ASSERT_TRUE(WaitUntil([&] { return held.RequestWaiting(); }));

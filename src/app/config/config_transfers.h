@@ -12,11 +12,9 @@
 
 class QWidget;
 
-namespace qvs {
-class TfrmTransferConfig;
-}
-
 namespace qvs::app {
+
+class TfrmTransferConfig;
 
 class GatewayRunner;
 class IPrompts;

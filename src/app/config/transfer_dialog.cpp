@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qvs {
+namespace qvs::app {
 namespace {
 
 QString Text(const char* text)
@@ -204,7 +204,7 @@ void TfrmTransferConfig::OnFinished(const transfer::TransferResult& result)
             m_errorBox(Text(texts::kTransferFailed));
         EnableButtons(true, true);
     }
-    emit transferFinished(m_completed);
+    emit TransferFinished(m_completed);
 }
 
 void TfrmTransferConfig::TimerBlinkTimer()
@@ -241,4 +241,4 @@ void TfrmTransferConfig::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace qvs
+}  // namespace qvs::app

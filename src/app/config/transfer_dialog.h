@@ -18,7 +18,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace qvs {
+namespace qvs::app {
 
 // The configuration transfer dialog, one class for the three flavours (TfrmTransferModbusConfig,
 // TfrmTransferHostlinkConfig, TfrmTransferDF1Config are its object names); it sends its
@@ -59,7 +59,7 @@ public:
 
 signals:
     // A run ended, after its messages were shown and the buttons enabled again.
-    void transferFinished(bool completed);
+    void TransferFinished(bool completed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,4 +107,4 @@ private:
     QPushButton* m_btnRetry;
 };
 
-}  // namespace qvs
+}  // namespace qvs::app

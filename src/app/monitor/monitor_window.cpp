@@ -275,7 +275,7 @@ void TfrmMonitor::TimerScanTimer()
     const monitor::ScanRequest request = m_scan.BeginTick();
     const std::string ip = m_device.IP;
     const std::string remote = m_device.RemoteHost;
-    emit tickStarted();
+    emit TickStarted();
     m_tick = m_runner.Start<ExchangeReply>(
         [request, ip, remote](IPacketExchange& exchange, IProgressObserver&, const StopToken&) {
             return monitor::RunScanRequest(exchange, ip, remote, request);
@@ -301,7 +301,7 @@ void TfrmMonitor::OnTickDone(const monitor::ScanRequest& request, const Exchange
     if (report.Error)
         m_prompts.Error(Text(*report.Error));
     m_tickRunning = false;
-    emit tickFinished();
+    emit TickFinished();
     // The period runs from the end of this tick; a Pause or Stop meanwhile ends the scan here.
     if (m_scan.State() == MonitorState::Running)
         m_timerScan.start();

@@ -58,9 +58,9 @@ public:
     void reject() override;
 
 signals:
-    void tickStarted();
+    void TickStarted();
     // A tick's reply was taken and the window shows it.
-    void tickFinished();
+    void TickFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;

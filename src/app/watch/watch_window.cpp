@@ -552,7 +552,7 @@ void TMDIWatch::CheckNextGateway(size_t index, std::function<void(bool)> done)
             all = all && m_checkedGateways.count(GatewayKey(gateway)) > 0;
         for (const TDeviceData& gateway : gateways)
             m_polling->Poller.SetGatewayOnline(gateway, m_checkedGateways.count(GatewayKey(gateway)) > 0);
-        emit loginsFinished(all);
+        emit LoginsFinished(all);
         done(all);
         return;
     }
@@ -656,7 +656,7 @@ void TMDIWatch::TimerTick()
         return;
     m_tickRunning = true;
     const monitor::TWatchTickPlan plan = m_polling->Poller.BeginTick(m_list);
-    emit tickStarted();
+    emit TickStarted();
     ShowState();
     RunExchange<monitor::TWatchTickAnswers>(
         [plan](IPacketExchange& exchange, const StopToken& stop) {
@@ -685,7 +685,7 @@ void TMDIWatch::TimerTick()
             m_tickRunning = false;
             for (const std::string& message : report.Messages)
                 Prompts().Error(Text(message));
-            emit tickFinished();
+            emit TickFinished();
             // The interval runs from the end of this tick; a Pause or Stop meanwhile ends it here.
             if (m_polling->Poller.State() == MonitorState::Running)
                 m_timer.start(m_list.IntervalMs());

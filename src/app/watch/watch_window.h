@@ -74,10 +74,10 @@ public:
     void btnExportPictureClick();
 
 signals:
-    void tickStarted();
+    void TickStarted();
     // A tick's replies were taken and the window shows them.
-    void tickFinished();
-    void loginsFinished(bool allAccepted);
+    void TickFinished();
+    void LoginsFinished(bool allAccepted);
 
 protected:
     void showEvent(QShowEvent* event) override;
