@@ -95,22 +95,18 @@ TKavroConfig DocumentRecordOf(const TKavroConfig& config)
     }
 }
 
-namespace {
-
-std::optional<TTagEditorFailure> RefusalOf(const TModbusTagConfig& tag, char separator)
+std::optional<TTagEditorFailure> StoredTagRefusal(const TModbusTagConfig& tag, char separator)
 {
     return ModbusTagRefusal(tag, separator);
 }
-std::optional<TTagEditorFailure> RefusalOf(const THostlinkTagConfig& tag, char separator)
+std::optional<TTagEditorFailure> StoredTagRefusal(const THostlinkTagConfig& tag, char separator)
 {
     return HostlinkTagRefusal(tag, separator);
 }
-std::optional<TTagEditorFailure> RefusalOf(const TDF1TagConfig& tag, char separator)
+std::optional<TTagEditorFailure> StoredTagRefusal(const TDF1TagConfig& tag, char separator)
 {
     return DF1TagRefusal(tag, separator);
 }
-
-}  // namespace
 
 std::optional<TTagEditorFailure> TagRefusal(const TConfigContent& content, int row)
 {
@@ -118,7 +114,7 @@ std::optional<TTagEditorFailure> TagRefusal(const TConfigContent& content, int r
         using Record = decltype(typed.GetAllConfig());
         std::decay_t<decltype(Record{}.Tags[0])> tag;
         if (!typed.GetTagFromList(row, tag)) return std::nullopt;
-        return RefusalOf(tag, typed.DecimalSeparator());
+        return StoredTagRefusal(tag, typed.DecimalSeparator());
     });
 }
 

@@ -67,6 +67,12 @@ std::string KvrTextOf(const TKavroConfig& config);
 // document's values. The record itself when it does not convert.
 TKavroConfig DocumentRecordOf(const TKavroConfig& config);
 
+// What the tag editor of the tag's flavour would refuse in a stored tag, opened in edit mode and
+// accepted unchanged (its first refusal); none when it would take it.
+std::optional<TTagEditorFailure> StoredTagRefusal(const TModbusTagConfig& tag, char separator);
+std::optional<TTagEditorFailure> StoredTagRefusal(const THostlinkTagConfig& tag, char separator);
+std::optional<TTagEditorFailure> StoredTagRefusal(const TDF1TagConfig& tag, char separator);
+
 // What the tag editor of the content's flavour would refuse in the tag of `row`, opened in edit
 // mode and accepted unchanged; none when it would take it. Throws the row's conversion error when
 // the row does not parse, and nothing for a row outside the list.

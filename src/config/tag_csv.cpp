@@ -74,19 +74,6 @@ uint8_t KindOf(const TModbusTagConfig& tag) { return ModbusTagKind(tag); }
 uint8_t KindOf(const THostlinkTagConfig& tag) { return HostlinkTagKind(tag); }
 uint8_t KindOf(const TDF1TagConfig& tag) { return DF1TagKind(tag); }
 
-std::optional<TTagEditorFailure> RefusalOf(const TModbusTagConfig& tag, char separator)
-{
-    return ModbusTagRefusal(tag, separator);
-}
-std::optional<TTagEditorFailure> RefusalOf(const THostlinkTagConfig& tag, char separator)
-{
-    return HostlinkTagRefusal(tag, separator);
-}
-std::optional<TTagEditorFailure> RefusalOf(const TDF1TagConfig& tag, char separator)
-{
-    return DF1TagRefusal(tag, separator);
-}
-
 constexpr std::size_t kIgnored = static_cast<std::size_t>(-1);
 
 // The header's columns: for each header field, its slot (0 the name, 1 + k the row key k).
@@ -211,7 +198,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             refuse(error.what());
             continue;
         }
-        if (const auto refusal = RefusalOf(tag, separator)) {
+        if (const auto refusal = StoredTagRefusal(tag, separator)) {
             refuse(refusal->Message);
             continue;
         }
