@@ -75,7 +75,7 @@ protected:
 
 private:
     struct TShownRow {
-        const Row* Spec = nullptr;
+        const Row* Def = nullptr;
         QLineEdit* Text = nullptr;
         QComboBox* List = nullptr;
         QCheckBox* Box = nullptr;
@@ -93,10 +93,10 @@ private:
             QWidget* field = nullptr;
             if (r.Check) {
                 field = shown.Box = widgets::Named(new QCheckBox(widgets::Text(r.Caption), group), r.Field);
-                connect(shown.Box, &QCheckBox::toggled, this, [this, spec = &r](bool checked) {
+                connect(shown.Box, &QCheckBox::toggled, this, [this, def = &r](bool checked) {
                     if (m_showing) return;
-                    m_editor.Fields.*spec->Check = checked;
-                    if (spec->Rule) Change(*spec->Rule);
+                    m_editor.Fields.*def->Check = checked;
+                    if (def->Rule) Change(*def->Rule);
                 });
                 grid->addWidget(field, row++, 0, 1, 3);
                 m_rows.push_back(shown);
@@ -106,15 +106,15 @@ private:
                 QLineEdit* text = shown.Text = widgets::Field(group, r.Field, r.Width);
                 field = text;
                 if (!r.Lead) digits->Attach(text);
-                connect(text, &QLineEdit::textChanged, this, [this, spec = &r, text](const QString& value) {
-                    if (!m_showing) m_editor.Fields.*spec->Text = widgets::Std(spec->Lead ? Entry(text) : value);
+                connect(text, &QLineEdit::textChanged, this, [this, def = &r, text](const QString& value) {
+                    if (!m_showing) m_editor.Fields.*def->Text = widgets::Std(def->Lead ? Entry(text) : value);
                 });
             } else {
                 field = shown.List = widgets::List(group, r.Field, r.Items);
-                connect(shown.List, &QComboBox::currentIndexChanged, this, [this, spec = &r](int index) {
+                connect(shown.List, &QComboBox::currentIndexChanged, this, [this, def = &r](int index) {
                     if (m_showing) return;
-                    m_editor.Fields.*spec->Position = index;
-                    if (spec->Rule) Change(*spec->Rule);
+                    m_editor.Fields.*def->Position = index;
+                    if (def->Rule) Change(*def->Rule);
                 });
             }
             grid->addWidget(tag_pages::BuddyLabel(group, r.Label, r.Caption, field), row, 0);
@@ -168,7 +168,7 @@ private:
     {
         const auto& f = m_editor.Fields;
         for (const TShownRow& shown : m_rows) {
-            const Row& r = *shown.Spec;
+            const Row& r = *shown.Def;
             QWidget* field = shown.Box;
             if (shown.Box) {
                 shown.Box->setChecked(f.*r.Check);
