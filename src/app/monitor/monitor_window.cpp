@@ -1,5 +1,6 @@
 #include "monitor/monitor_window.h"
 
+#include "common/button_row.h"
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
 #include "common/widget_building.h"
@@ -95,13 +96,8 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompt
     m_btnWrite = Button(texts::kButtonWrite, "btnWrite");
     m_btnAck = Button(texts::kButtonAck, "btnAck");
     m_btnRecord = Button(texts::kButtonRecord, "btnRecord");
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_btnPlay, m_btnPause, m_btnStop})
-        buttons->addWidget(button);
-    buttons->addSpacing(16);
-    for (QPushButton* button : {m_btnWrite, m_btnAck, m_btnRecord})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    QHBoxLayout* buttons =
+        widgets::ButtonRow({{m_btnPlay, m_btnPause, m_btnStop}, {m_btnWrite, m_btnAck, m_btnRecord}}, 16);
     m_lblRecording = widgets::OutsideTextLabel("lblRecording");
 
     m_chtValue = new TValueChart;

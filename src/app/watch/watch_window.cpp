@@ -1,6 +1,7 @@
 #include "watch/watch_window.h"
 
 #include "common/app_texts.h"
+#include "common/button_row.h"
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
 #include "common/widget_building.h"
@@ -128,19 +129,11 @@ TMDIWatch::TMDIWatch(IPrompts& prompts, IWatchHost& host, QWidget* parent)
     m_btnRightAxis = Button(wt::kButtonRightAxis, "btnRightAxis");
     m_btnRecord = Button(wt::kButtonRecord, "btnRecord");
     m_btnExportPicture = Button(wt::kButtonExportPicture, "btnExportPicture");
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_btnPlay, m_btnPause, m_btnStop})
-        buttons->addWidget(button);
-    buttons->addSpacing(12);
-    for (QPushButton* button : {m_btnWrite, m_btnAck})
-        buttons->addWidget(button);
-    buttons->addSpacing(12);
-    for (QPushButton* button : {m_btnLeftAxis, m_btnRightAxis})
-        buttons->addWidget(button);
-    buttons->addSpacing(12);
-    for (QPushButton* button : {m_btnRecord, m_btnExportPicture})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    QHBoxLayout* buttons = widgets::ButtonRow({{m_btnPlay, m_btnPause, m_btnStop},
+                                               {m_btnWrite, m_btnAck},
+                                               {m_btnLeftAxis, m_btnRightAxis},
+                                               {m_btnRecord, m_btnExportPicture}},
+                                              12);
     m_lblWatchStatus = widgets::OutsideTextLabel("lblWatchStatus");
     m_lblRecording = widgets::OutsideTextLabel("lblRecording");
     auto* status = new QHBoxLayout;
