@@ -1,4 +1,5 @@
 #include "common/app_texts.h"
+#include "device/gateway_login.h"
 #include "device/password_change.h"
 #include "main/main_window_rules.h"
 #include "options/options_rules.h"

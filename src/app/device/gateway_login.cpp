@@ -4,10 +4,29 @@
 #include "common/prompts.h"
 #include "device/version_dialog.h"
 #include "latin1_text.h"
-#include "main/main_window_rules.h"
 #include "qprot_errors.h"
 
 namespace qvs::app {
+
+VersionNotice ConnectVersionNotice(const ConnectGate& gate)
+{
+    VersionNotice notice;
+    switch (gate.Result) {
+    case ConnectGate::Verdict::NotManageable:
+        notice.Message = QString(texts::kNotManageable) + texts::kSupportEmail;
+        break;
+    case ConnectGate::Verdict::TooNew:
+        notice.Message = QString(texts::kTooNew) + texts::kSupportEmail;
+        break;
+    case ConnectGate::Verdict::TooOld:
+        notice.Message = QString(texts::kTooOld) + texts::kMakerWeb;
+        break;
+    case ConnectGate::Verdict::Proceed:
+        return notice;
+    }
+    notice.VersionLine = texts::kDeviceVersion + QString::fromStdString(gate.Version);
+    return notice;
+}
 
 bool TGatewayLogin::PassGates(TDeviceData& record)
 {

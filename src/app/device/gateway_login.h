@@ -10,6 +10,13 @@ namespace qvs::app {
 class IPrompts;
 class TfrmVersion;
 
+// The non-compatible version dialog's two lines for a gate that stops the connection.
+struct VersionNotice {
+    QString Message;
+    QString VersionLine;  // "Device version: " + the version
+};
+VersionNotice ConnectVersionNotice(const ConnectGate& gate);
+
 // What the user is shown of the connect checks of a gateway record, as Connect shows them: the
 // model and firmware gates with their notice, and the verdict on the administrator password
 // from GETADMIN's reply. The caller asks for the password and runs the exchange; a window that

@@ -4,6 +4,7 @@
 #include "common/gateway_runner.h"
 #include "common/info_message.h"
 #include "common/prompts.h"
+#include "device/gateway_login.h"
 #include "device/password_dialog.h"
 #include "device/properties_dialog.h"
 #include "device/version_dialog.h"
@@ -11,7 +12,6 @@
 #include "gateway_models.h"
 #include "device_properties.h"
 #include "latin1_text.h"
-#include "main/main_window_rules.h"
 #include "qprot_errors.h"
 
 #include <QDialog>
@@ -33,7 +33,12 @@ TDeviceData ConnectRecord(const TDeviceData& listed)
     return record;
 }
 
-ConnectionController::ConnectionController(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) {}
+ConnectionController::ConnectionController(Parts parts, QObject* parent)
+    : QObject(parent), m_parts(parts), m_login(std::make_unique<TGatewayLogin>(parts.Prompts, parts.Version))
+{
+}
+
+ConnectionController::~ConnectionController() = default;
 
 void ConnectionController::Disconnect()
 {
@@ -83,24 +88,9 @@ void ConnectionController::ConnectToDevice(const TDeviceData& record, std::funct
     }
     m_device = record;
 
-    ConnectGate gate;
-    try {
-        gate = CheckConnectGates(record.Name, record.Version, record.Flavour);
-    } catch (const ConversionError& error) {
-        prompts.Error(QString::fromStdString(error.what()));
+    if (!m_login->PassGates(m_device)) {
         done(false);
         return;
-    }
-    ApplyConnectGate(gate, m_device);
-    if (gate.Result != ConnectGate::Verdict::Proceed) {
-        const VersionNotice notice = ConnectVersionNotice(gate);
-        m_parts.Version.SetMessage(notice.Message, notice.VersionLine);
-        const int closedBy = prompts.RunDialog(m_parts.Version);
-        // A firmware newer than this release may still be tried when the dialog is dismissed.
-        if (gate.Result != ConnectGate::Verdict::TooOld || closedBy == QDialog::Accepted) {
-            done(false);
-            return;
-        }
     }
 
     QPointer<ConnectionController> self(this);
@@ -109,27 +99,20 @@ void ConnectionController::ConnectToDevice(const TDeviceData& record, std::funct
                         [self, password, remember, mac = record.MAC, done](const ExchangeReply& reply) {
                             if (!self)
                                 return;
-                            IPrompts& prompts = self->m_parts.Prompts;
-                            switch (CheckAdminPassword(reply, Latin1Bytes(password))) {
-                            case PasswordCheck::NoResponse:
-                                prompts.Error(texts::kUnableToConnect);
-                                done(false);
-                                return;
-                            case PasswordCheck::WrongPassword:
+                            const PasswordCheck check = self->m_login->Verdict(reply, password);
+                            if (check != PasswordCheck::Accepted) {
                                 // Changed on the gateway since: asked again next time.
-                                self->m_sessionPasswords.erase(mac);
-                                prompts.Error(texts::kWrongPassword);
+                                if (check == PasswordCheck::WrongPassword)
+                                    self->m_sessionPasswords.erase(mac);
                                 done(false);
                                 return;
-                            case PasswordCheck::Accepted:
-                                break;
                             }
                             if (remember)
                                 self->m_sessionPasswords[mac] = password;
                             TDeviceData& device = self->m_device;
                             device.Password = Latin1Bytes(password);
                             const QString id = Latin1Text(device.Name) + "/" + Latin1Text(device.MAC);
-                            prompts.Information(QString(texts::kConnected).replace("%s", id));
+                            self->m_parts.Prompts.Information(QString(texts::kConnected).replace("%s", id));
                             self->m_connected = true;
                             emit self->ConnectionChanged(true);
                             done(true);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace qvs::app {
 
 class GatewayRunner;
 class IPrompts;
+class TGatewayLogin;
 class TInfoMessage;
 class TfrmPassword;
 class TfrmProperties;
@@ -41,6 +43,7 @@ public:
         TfrmProperties& Properties;
     };
     explicit ConnectionController(Parts parts, QObject* parent = nullptr);
+    ~ConnectionController() override;
 
     bool Connected() const { return m_connected; }
     // The gateway connected to, or tried last.
@@ -65,6 +68,8 @@ signals:
 
 private:
     Parts m_parts;
+    // The model and firmware gates and the password verdict, as every connect check shows them.
+    std::unique_ptr<TGatewayLogin> m_login;
     bool m_connected = false;
     TDeviceData m_device;
     std::map<std::string, QString> m_sessionPasswords;

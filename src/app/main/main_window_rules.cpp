@@ -96,26 +96,6 @@ QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, 
     return QRect(at, size);
 }
 
-VersionNotice ConnectVersionNotice(const ConnectGate& gate)
-{
-    VersionNotice notice;
-    switch (gate.Result) {
-    case ConnectGate::Verdict::NotManageable:
-        notice.Message = QString(texts::kNotManageable) + texts::kSupportEmail;
-        break;
-    case ConnectGate::Verdict::TooNew:
-        notice.Message = QString(texts::kTooNew) + texts::kSupportEmail;
-        break;
-    case ConnectGate::Verdict::TooOld:
-        notice.Message = QString(texts::kTooOld) + texts::kMakerWeb;
-        break;
-    case ConnectGate::Verdict::Proceed:
-        return notice;
-    }
-    notice.VersionLine = texts::kDeviceVersion + QString::fromStdString(gate.Version);
-    return notice;
-}
-
 std::optional<QString> FileToOpenAtStartup(const QStringList& arguments)
 {
     if (arguments.size() != 1)

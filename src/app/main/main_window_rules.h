@@ -92,13 +92,6 @@ QString NewDocumentName(DocumentKind kind, int counter);
 // size is what it wants, at most what leaves room for three windows in a cascade.
 QRect CascadedPlace(const std::optional<QPoint>& previous, const QSize& wanted, const QSize& room, int step);
 
-// The non-compatible version dialog's two lines for a gate that stops the connection.
-struct VersionNotice {
-    QString Message;
-    QString VersionLine;  // "Device version: " + the version
-};
-VersionNotice ConnectVersionNotice(const ConnectGate& gate);
-
 // The file named on the command line: the one argument, if exactly one is given; with two or more
 // the application starts and opens nothing.
 std::optional<QString> FileToOpenAtStartup(const QStringList& arguments);
