@@ -44,20 +44,23 @@ echo "-- desktop-file-validate"
 desktop-file-validate "$contents"/usr/share/applications/*.desktop || status=1
 echo "-- appstreamcli validate --no-net"
 appstreamcli validate --no-net --explain "$contents"/usr/share/metainfo/*.metainfo.xml || status=1
-echo "-- file types by content: an example kvr and a new kwp, both without extension"
+echo "-- file types by content: an example kvr, a new kwp and a watch list, all without extension"
 mkdir -p "$contents/try/mime/packages"
 cp "$contents"/usr/share/mime/packages/qvs.xml "$contents/try/mime/packages/"
 update-mime-database "$contents/try/mime" 2>/dev/null
 cp "$contents"/usr/share/doc/qvs/examples/boiler-room.kvr "$contents/try/configuration"
 "$contents"/usr/bin/qvsctl site new "$contents/try/site.kwp" >/dev/null
 mv "$contents/try/site.kwp" "$contents/try/site"
-for file in configuration site; do
+# The head of a watch list as the watch window saves it.
+printf '[WATCH]\nVERSION=1\nINTERVAL=1000\nSPAN=60\n' >"$contents/try/watch"
+for file in configuration site watch; do
   type=$(XDG_DATA_DIRS="$contents/try:/usr/share" gio info -a standard::content-type \
     "$contents/try/$file" | sed -n 's/.*content-type: //p')
   echo "$file: $type"
 done | tee "$contents/try/types"
 grep -qx "configuration: application/x-kavro-config" "$contents/try/types" || status=1
 grep -qx "site: application/x-kavro-site" "$contents/try/types" || status=1
+grep -qx "watch: application/x-kavro-watch" "$contents/try/types" || status=1
 echo "-- bash completion: every command of qvsctl --help"
 commands=$("$contents"/usr/bin/qvsctl --help | sed -n '/^Commands:/,/^$/s/^  \([a-z]\+\) .*/\1/p' | sort)
 offered=$(bash -c '. /usr/share/bash-completion/bash_completion; . "$1"
