@@ -15,11 +15,8 @@ if [ -z "${QVS_BENCH_INSIDE:-}" ] && unshare -n true 2>/dev/null; then
 fi
 
 n=${N:-500}
-build=${QVS_BENCH_BUILD_DIR:-build/bench}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j2 --target kavro-sim exchange_bench >/dev/null
+. scripts/bench/bench_build.sh
+bench_build kavro-sim exchange_bench
 
 work=$(mktemp -d)
 sim_pid=

@@ -6,14 +6,7 @@
 #   PAUSES  clicks on Pause (default 8)    TICKS  ticks timed (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${QVS_BENCH_BUILD_DIR:-build/bench}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-log=$(mktemp)
-cmake --build "$build" -j2 --target monitor_bench kavro-sim >"$log" || { cat "$log"; rm -f "$log"; exit 1; }
-rm -f "$log"
-ns=(-n)
-unshare -n true 2>/dev/null || ns=(-rn)
-exec unshare "${ns[@]}" bash -c 'ip link set lo up; QT_QPA_PLATFORM=offscreen exec "$0" "$1" "$2" 2>/dev/null' \
+. scripts/bench/bench_build.sh
+bench_build monitor_bench kavro-sim
+exec unshare "${bench_ns[@]}" bash -c 'ip link set lo up; QT_QPA_PLATFORM=offscreen exec "$0" "$1" "$2" 2>/dev/null' \
   "$build/tests/app/monitor_bench" "${PAUSES:-8}" "${TICKS:-60}"

@@ -8,16 +8,9 @@
 #   TICKS  ticks (default 120)    INTERVAL  ms (default 1000)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${QVS_BENCH_BUILD_DIR:-build/bench}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-log=$(mktemp)
-cmake --build "$build" -j2 --target qvsctl kavro-sim >"$log" || { cat "$log"; rm -f "$log"; exit 1; }
-rm -f "$log"
+. scripts/bench/bench_build.sh
+bench_build qvsctl kavro-sim
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ns=(-n)
-unshare -n true 2>/dev/null || ns=(-rn)
-unshare "${ns[@]}" bash -c 'ip link set lo up; exec python3 "$@"' bash scripts/bench/watch_cadence.py \
+unshare "${bench_ns[@]}" bash -c 'ip link set lo up; exec python3 "$@"' bash scripts/bench/watch_cadence.py \
   "$build/tools/kavro-sim/kavro-sim" "$build/src/cli/qvsctl" "${TICKS:-120}" "${INTERVAL:-1000}" "$work"

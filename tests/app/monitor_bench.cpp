@@ -4,6 +4,7 @@
 //    handled and the window repainted);
 //  - the pause from the end of each tick to the start of the next, over 60 ticks (the period is
 //    measured from the end of the previous tick: 1000 ms is the target).
+#include "bench_support.h"
 #include "common/gateway_runner.h"
 #include "common/prompts.h"
 #include "gateway_exchange.h"
@@ -32,33 +33,13 @@
 
 using namespace qvs;
 using namespace qvs::app;
+using bench::Until;
 
 namespace {
 
-// Runs the event loop until the condition holds (or the time is up).
-bool Until(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // Lets the tag-list download run to its end and closes it; every message is printed.
-class BenchPrompts : public IPrompts {
+class BenchPrompts : public bench::PrintingPrompts {
 public:
-    PromptAnswer Show(PromptKind, const QString& text, PromptButtons) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return PromptAnswer::Ok;
-    }
-    QString OpenFileName(const QString&) override { return {}; }
-    QStringList OpenFileNames(const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     int RunDialog(QDialog& dialog) override
     {
         dialog.show();
