@@ -28,9 +28,9 @@ def stamp(text):
     return datetime.datetime.fromisoformat(text.replace("Z", "+00:00")).timestamp() * 1000.0
 
 
-def main():
-    sim_exe, qvsctl, ticks, interval, work = sys.argv[1:6]
-    ticks = int(ticks)
+def write_plant(sim_exe, path):
+    """Writes the plant of GATEWAYS gateways of TAGS_PER_GATEWAY tags each (the demo plant's first
+    Modbus gateway, copied) to `path` and returns the tags of one gateway."""
     demo = json.loads(subprocess.run([sim_exe, "--demo", "--print-plant"], capture_output=True, check=True,
                                      text=True).stdout)
     template = next(g for g in demo["gateways"] if g["mac"] == "00:60:35:0A:00:01")
@@ -43,9 +43,16 @@ def main():
         gateway["ip"] = "10.78.0.%d" % (11 + n)
         gateway["tags"] = tags
         gateways.append(gateway)
-    plant = os.path.join(work, "plant.json")
-    with open(plant, "w") as f:
+    with open(path, "w") as f:
         json.dump({"gateways": gateways}, f)
+    return tags
+
+
+def main():
+    sim_exe, qvsctl, ticks, interval, work = sys.argv[1:6]
+    ticks = int(ticks)
+    plant = os.path.join(work, "plant.json")
+    tags = write_plant(sim_exe, plant)
 
     journal = os.path.join(work, "journal.jsonl")
     sim = subprocess.Popen([sim_exe, "--plant", plant, "--listen", "127.0.0.1", "--http-port", "0",
