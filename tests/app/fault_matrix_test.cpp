@@ -791,7 +791,8 @@ TEST_P(FaultMatrix, ShowsItsMessagesAndLeavesTheDocuments)
     case Step::SiteSend:
     case Step::SiteGet: RunSite(c); break;
     }
-    EXPECT_TRUE(c.Rule.isEmpty() || FaultSpent()) << "the fault never acted";
+    // kavro-sim may count the fault spent just after its reply has gone out.
+    EXPECT_TRUE(c.Rule.isEmpty() || WaitFor(FaultSpent, kWaitMs)) << "the fault never acted";
 }
 
 INSTANTIATE_TEST_SUITE_P(GatewayFaults, FaultMatrix, ::testing::ValuesIn(AllCases()),
