@@ -102,15 +102,15 @@ std::vector<TCsvRefusal> MapHeader(const TFlavourRules& rules, const TCsvRecord&
             else if (s == 0 && SameLetters(field, "NAME")) slot = s;
         }
         if (!slot) {
-            refusals.push_back({header.Line, FormatText(texts::kCsvUnknownColumn, field)});
+            refusals.push_back({header.Line, FormatText(config_texts::kCsvUnknownColumn, field)});
             continue;
         }
-        if (seen[*slot]) refusals.push_back({header.Line, FormatText(texts::kCsvDoubleColumn, field)});
+        if (seen[*slot]) refusals.push_back({header.Line, FormatText(config_texts::kCsvDoubleColumn, field)});
         seen[*slot] = true;
         map.Slots.push_back(*slot);
     }
     for (std::size_t s = 0; s < visible; ++s)
-        if (!seen[s]) refusals.push_back({header.Line, FormatText(texts::kCsvMissingColumn, rules.Columns[s])});
+        if (!seen[s]) refusals.push_back({header.Line, FormatText(config_texts::kCsvMissingColumn, rules.Columns[s])});
     for (std::size_t s = visible; s < slots; ++s) {
         const std::string_view key = rules.RowKeys[s - 1];
         if (key == kKindKey) map.HasKind = seen[s];
@@ -140,7 +140,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
 
     std::vector<TCsvRefusal> refusals;
     if (csv.Records.empty()) {
-        refusals.push_back({1, texts::kCsvNoHeader});
+        refusals.push_back({1, config_texts::kCsvNoHeader});
         return refusals;
     }
     THeaderMap map;
@@ -163,7 +163,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
         const bool padded = record.Fields.size() > width &&
                             AllEmpty({record.Fields.begin() + static_cast<std::ptrdiff_t>(width), record.Fields.end()});
         if (record.Fields.size() != width && !padded) {
-            refuse(FormatText(texts::kCsvFieldCount, {std::to_string(record.Fields.size()), std::to_string(width)}));
+            refuse(FormatText(config_texts::kCsvFieldCount, {std::to_string(record.Fields.size()), std::to_string(width)}));
             continue;
         }
         TTagRow row;
@@ -181,7 +181,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             row.Cells[slot - 1] = std::move(cell);
         }
         if (at >= static_cast<std::size_t>(kMaxTags)) {
-            refuse(texts::kTooManyTags);
+            refuse(config_texts::kTooManyTags);
             continue;
         }
         Tag tag;
@@ -203,7 +203,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             continue;
         }
         if (!names.insert(TagNameKey(tag.Name)).second) {
-            refuse(FormatText(texts::kTagAlreadyExists, tag.Name));
+            refuse(FormatText(config_texts::kTagAlreadyExists, tag.Name));
             continue;
         }
         rows.push_back(RowOf(tag, separator));
@@ -231,7 +231,7 @@ TCsvText ReadCsv(std::string_view text)
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        csv.Error = texts::kCsvUnclosedQuote;
+                        csv.Error = config_texts::kCsvUnclosedQuote;
                         csv.ErrorLine = record.Line;
                         return csv;
                     }
@@ -249,7 +249,7 @@ TCsvText ReadCsv(std::string_view text)
                 }
                 while (i < text.size() && IsBlank(text[i])) ++i;
                 if (i < text.size() && text[i] != csv.Separator && text[i] != '\r' && text[i] != '\n') {
-                    csv.Error = texts::kCsvTextAfterQuote;
+                    csv.Error = config_texts::kCsvTextAfterQuote;
                     csv.ErrorLine = line;
                     return csv;
                 }
@@ -320,7 +320,7 @@ IniSaveResult SaveTagsCsv(const TConfigContent& content, const std::string& path
                           const FileWriteFunction& write)
 {
     if (WriteFileAtomically(path, TagsCsvText(content, format), FileAccess::Default, write)) return {};
-    return {false, FormatText(texts::kCannotCreateFile, path)};
+    return {false, FormatText(config_texts::kCannotCreateFile, path)};
 }
 
 std::vector<TCsvRefusal> ImportTagsCsv(TConfigContent& content, std::string_view csvText, TagImportMode mode)
@@ -332,7 +332,7 @@ std::vector<TCsvRefusal> ImportTagsCsv(TConfigContent& content, std::string_view
 
 std::string RefusalLine(const TCsvRefusal& refusal)
 {
-    return FormatText(texts::kCsvLine, {std::to_string(refusal.Line), refusal.Message});
+    return FormatText(config_texts::kCsvLine, {std::to_string(refusal.Line), refusal.Message});
 }
 
 }  // namespace qvs

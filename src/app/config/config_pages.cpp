@@ -410,7 +410,7 @@ void TEmailPage::FocusRecipients()
 void TEmailPage::AddRecipient()
 {
     if (!m_parts.Content.CanAddRecipient()) {
-        m_parts.Prompts.Information(Text(texts::kTooManyRecipients));
+        m_parts.Prompts.Information(Text(config_texts::kTooManyRecipients));
         return;
     }
     TfrmEmail& dialog = m_email;

@@ -292,7 +292,7 @@ void TTagEditorDialog::ShowFailure(const TTagEditorFailure& failure)
 void TTagEditorDialog::OkClicked()
 {
     const TTagEditorCheck check = Check();
-    if (check.AddressWarning) m_prompts.Warning(Text(texts::kAddressConverted));
+    if (check.AddressWarning) m_prompts.Warning(Text(config_texts::kAddressConverted));
     if (check.Failure) {
         ShowFailure(*check.Failure);
         return;

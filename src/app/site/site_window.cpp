@@ -28,7 +28,7 @@ namespace qvs::app {
 
 namespace {
 
-namespace t = site_texts;
+namespace t = texts::site_window;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -97,10 +97,10 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
     m_lblSiteNote->setWordWrap(true);
     m_lblSiteNote->hide();
     auto* form = new QFormLayout;
-    form->addRow(Text(qvs::texts::kMaximumSiteSize), m_lblMaxSiteSize);
-    form->addRow(Text(qvs::texts::kRequiredSize), m_lblRequiredSize);
-    form->addRow(Text(qvs::texts::kBytesLeft), m_lblBytesLeft);
-    form->addRow(Text(qvs::texts::kTotalFiles), m_lblTotalFiles);
+    form->addRow(Text(site_texts::kMaximumSiteSize), m_lblMaxSiteSize);
+    form->addRow(Text(site_texts::kRequiredSize), m_lblRequiredSize);
+    form->addRow(Text(site_texts::kBytesLeft), m_lblBytesLeft);
+    form->addRow(Text(site_texts::kTotalFiles), m_lblTotalFiles);
     form->addRow(m_lblSiteNote);
     auto* bar = new QVBoxLayout;
     bar->addWidget(new QLabel(Text(t::kBarTop), info), 0, Qt::AlignHCenter);
@@ -124,13 +124,13 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
 
 void TMDISite::New(const QString& fileName)
 {
-    SetCaption(Text(qvs::texts::kSiteCaption) + fileName);
+    SetCaption(Text(site_texts::kSiteCaption) + fileName);
     SetFileName(NewDocumentFolder() + fileName);
     const TSiteResult created = m_site.Create(Path(FileName()));
     if (!created) Prompts().Error(Text(created.Error));
     if (m_site.IsDamaged()) {
         // A damaged file of that name is left alone; the document starts empty under its name.
-        Prompts().Error(Text(FormatText(qvs::texts::kSiteDamaged, {Path(FileName()), m_site.Damage()})));
+        Prompts().Error(Text(FormatText(site_texts::kSiteDamaged, {Path(FileName()), m_site.Damage()})));
         m_site.LoadFromStream(TKavroSite().Bytes());
     }
     RefreshFileList();
@@ -150,12 +150,12 @@ void TMDISite::Open(const QString& path)
         return;
     }
     if (site.IsDamaged()) {
-        Prompts().Error(FromPath(FormatText(qvs::texts::kSiteDamaged, {Path(path), site.Damage()})));
+        Prompts().Error(FromPath(FormatText(site_texts::kSiteDamaged, {Path(path), site.Damage()})));
         m_openFailed = true;
         return;
     }
     m_site = std::move(site);
-    SetCaption(Text(qvs::texts::kSiteCaption) + path);
+    SetCaption(Text(site_texts::kSiteCaption) + path);
     SetFileName(path);
     SetSaved(true);
     SetHasFile(true);
@@ -187,13 +187,13 @@ bool TMDISite::UpdateFile()
 
 bool TMDISite::SaveAs()
 {
-    const QString path = Prompts().SaveFileName(Text(t::kSiteFilter), Text(qvs::texts::kSiteExtension), FileName());
+    const QString path = Prompts().SaveFileName(Text(t::kSiteFilter), Text(site_texts::kSiteExtension), FileName());
     if (path.isEmpty()) return false;
     // The new file replaces the old one only once it is completely written.
     if (!WritePackage(Path(path))) return false;
     SetFileName(path);
     SetHasFile(true);
-    SetCaption(Text(qvs::texts::kSiteCaption) + path);
+    SetCaption(Text(site_texts::kSiteCaption) + path);
     SetSaved(true);
     NotifyFileWritten();
     return true;
@@ -202,7 +202,7 @@ bool TMDISite::SaveAs()
 bool TMDISite::SendToKavro(const TDeviceData& device)
 {
     if (!m_tools.Transfer) return false;
-    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion),
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(site_texts::kSendSiteQuestion),
                                  SendTargetDetail(device), PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     return m_tools.Transfer->SendSite(device, QByteArray::fromStdString(m_site.Bytes()));
@@ -236,7 +236,7 @@ QString TMDISite::EntryName(int index) const { return FromPath(m_site.Entry(inde
 
 void TMDISite::AddFile()
 {
-    const QStringList picked = Prompts().OpenFileNames(Text(qvs::texts::kSelectFilesToAdd), Text(t::kAddFilter));
+    const QStringList picked = Prompts().OpenFileNames(Text(site_texts::kSelectFilesToAdd), Text(t::kAddFilter));
     if (picked.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : picked) paths.push_back(Path(path));
@@ -277,7 +277,7 @@ void TMDISite::ViewFile()
     const auto data = m_site.FileData(m_site.Entry(index).FileName);
     if (!data || !file.open() || file.write(data->data(), static_cast<qint64>(data->size())) != static_cast<qint64>(data->size()) ||
         !file.flush()) {
-        Prompts().Error(Text(FormatText(qvs::texts::kCannotWriteFile, Path(file.fileName()))));
+        Prompts().Error(Text(FormatText(site_texts::kCannotWriteFile, Path(file.fileName()))));
         return;
     }
     m_tools.Viewer.ShowFile(file.fileName(), name);
@@ -288,7 +288,7 @@ void TMDISite::RemoveFile()
 {
     const int index = SelectedIndex();
     if (index < 0) return;
-    const QString question = Text(qvs::texts::kRemoveFileQuestion).replace("%s", EntryName(index));
+    const QString question = Text(site_texts::kRemoveFileQuestion).replace("%s", EntryName(index));
     if (Prompts().Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) return;
     TSiteResult removed;
     m_history.Record(Text(t::kStepRemoveFile), [&] {
