@@ -6,6 +6,7 @@
 #include "site/site_transfer.h"
 #include "site/site_window_texts.h"
 #include "site_rules.h"
+#include "path_text.h"
 #include "site_texts.h"
 #include "text_format.h"
 
@@ -32,9 +33,6 @@ namespace t = texts::site_window;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-// Paths and stored names are the file system's bytes.
-std::string Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 template <typename W>
 W* Named(W* widget, const char* name)
@@ -126,11 +124,11 @@ void TMDISite::New(const QString& fileName)
 {
     SetCaption(Text(site_texts::kSiteCaption) + fileName);
     SetFileName(NewDocumentFolder() + fileName);
-    const TSiteResult created = m_site.Create(Path(FileName()));
+    const TSiteResult created = m_site.Create(PathBytes(FileName()));
     if (!created) Prompts().Error(Text(created.Error));
     if (m_site.IsDamaged()) {
         // A damaged file of that name is left alone; the document starts empty under its name.
-        Prompts().Error(Text(FormatText(site_texts::kSiteDamaged, {Path(FileName()), m_site.Damage()})));
+        Prompts().Error(Text(FormatText(site_texts::kSiteDamaged, {PathBytes(FileName()), m_site.Damage()})));
         m_site.LoadFromStream(TKavroSite().Bytes());
     }
     RefreshFileList();
@@ -143,14 +141,14 @@ void TMDISite::New(const QString& fileName)
 void TMDISite::Open(const QString& path)
 {
     TKavroSite site;
-    const TSiteResult created = site.Create(Path(path));
+    const TSiteResult created = site.Create(PathBytes(path));
     if (!created) {
         Prompts().Error(Text(created.Error));
         m_openFailed = true;
         return;
     }
     if (site.IsDamaged()) {
-        Prompts().Error(FromPath(FormatText(site_texts::kSiteDamaged, {Path(path), site.Damage()})));
+        Prompts().Error(PathText(FormatText(site_texts::kSiteDamaged, {PathBytes(path), site.Damage()})));
         m_openFailed = true;
         return;
     }
@@ -171,7 +169,7 @@ bool TMDISite::WritePackage(const std::string& path)
     const TSiteResult saved = m_site.SaveToFile();
     if (!saved) {
         m_site.SetFileName(previous);
-        Prompts().Error(FromPath(saved.Error));
+        Prompts().Error(PathText(saved.Error));
         return false;
     }
     return true;
@@ -179,7 +177,7 @@ bool TMDISite::WritePackage(const std::string& path)
 
 bool TMDISite::UpdateFile()
 {
-    if (!WritePackage(Path(FileName()))) return false;
+    if (!WritePackage(PathBytes(FileName()))) return false;
     SetSaved(true);
     NotifyFileWritten();
     return true;
@@ -190,7 +188,7 @@ bool TMDISite::SaveAs()
     const QString path = Prompts().SaveFileName(Text(t::kSiteFilter), Text(site_texts::kSiteExtension), FileName());
     if (path.isEmpty()) return false;
     // The new file replaces the old one only once it is completely written.
-    if (!WritePackage(Path(path))) return false;
+    if (!WritePackage(PathBytes(path))) return false;
     SetFileName(path);
     SetHasFile(true);
     SetCaption(Text(site_texts::kSiteCaption) + path);
@@ -232,14 +230,14 @@ int TMDISite::SelectedIndex() const
     return selected.isEmpty() ? -1 : m_lstFiles->indexOfTopLevelItem(selected.first());
 }
 
-QString TMDISite::EntryName(int index) const { return FromPath(m_site.Entry(index).FileName); }
+QString TMDISite::EntryName(int index) const { return PathText(m_site.Entry(index).FileName); }
 
 void TMDISite::AddFile()
 {
     const QStringList picked = Prompts().OpenFileNames(Text(site_texts::kSelectFilesToAdd), Text(t::kAddFilter));
     if (picked.isEmpty()) return;
     std::vector<std::string> paths;
-    for (const QString& path : picked) paths.push_back(Path(path));
+    for (const QString& path : picked) paths.push_back(PathBytes(path));
     std::optional<TSiteAddRefusal> refusal;
     m_history.Record(Text(t::kStepAddFiles), [&] {
         refusal = AddFilesToSite(m_site, paths);
@@ -249,7 +247,7 @@ void TMDISite::AddFile()
         SetSaved(false);
     });
     if (refusal) {
-        const QString message = FromPath(refusal->Message);
+        const QString message = PathText(refusal->Message);
         if (refusal->Check == SiteAddCheck::FileError) Prompts().Error(message);
         else Prompts().Warning(message);
     }
@@ -261,8 +259,8 @@ void TMDISite::ExtractFile()
     if (index < 0) return;
     const QString path = Prompts().SaveFileName(Text(t::kExtractFilter), QString(), EntryName(index));
     if (path.isEmpty()) return;
-    if (const TSiteResult extracted = m_site.Extract(m_site.Entry(index).FileName, Path(path)); !extracted)
-        Prompts().Error(FromPath(extracted.Error));
+    if (const TSiteResult extracted = m_site.Extract(m_site.Entry(index).FileName, PathBytes(path)); !extracted)
+        Prompts().Error(PathText(extracted.Error));
 }
 
 void TMDISite::ViewFile()
@@ -277,7 +275,7 @@ void TMDISite::ViewFile()
     const auto data = m_site.FileData(m_site.Entry(index).FileName);
     if (!data || !file.open() || file.write(data->data(), static_cast<qint64>(data->size())) != static_cast<qint64>(data->size()) ||
         !file.flush()) {
-        Prompts().Error(Text(FormatText(site_texts::kCannotWriteFile, Path(file.fileName()))));
+        Prompts().Error(Text(FormatText(site_texts::kCannotWriteFile, PathBytes(file.fileName()))));
         return;
     }
     m_tools.Viewer.ShowFile(file.fileName(), name);
@@ -298,7 +296,7 @@ void TMDISite::RemoveFile()
         RefreshSiteInfo();
         SetSaved(false);
     });
-    if (!removed) Prompts().Error(FromPath(removed.Error));
+    if (!removed) Prompts().Error(PathText(removed.Error));
 }
 
 void TMDISite::PutPackage(const TKavroSite& site)
@@ -314,7 +312,7 @@ void TMDISite::RefreshFileList()
 {
     m_lstFiles->clear();
     for (const TSiteSubHeader& entry : m_site.Entries()) {
-        auto* item = new QTreeWidgetItem({FromPath(entry.FileName), QString::number(entry.FileSize)});
+        auto* item = new QTreeWidgetItem({PathText(entry.FileName), QString::number(entry.FileSize)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         m_lstFiles->addTopLevelItem(item);
     }
@@ -329,7 +327,7 @@ void TMDISite::RefreshSiteInfo()
     m_lblBytesLeft->setText(Text(info.BytesLeft));
     m_lblTotalFiles->setText(Text(info.TotalFiles));
     m_pbSiteSize->setValue(info.Percent);
-    m_lblSiteNote->setText(FromPath(info.Note));
+    m_lblSiteNote->setText(PathText(info.Note));
     m_lblSiteNote->setVisible(!info.Note.empty());
 }
 
