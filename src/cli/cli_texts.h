@@ -7,11 +7,11 @@
 // core library's table that both use.
 namespace qvs::cli::texts {
 
-using qvs::texts::kFlavourMismatch;
-using qvs::texts::kNoFeature;
-using qvs::texts::kUnableToConnect;
-using qvs::texts::kWrongPassword;
-inline constexpr const char* kOverwriteQuestion = qvs::texts::kSendQuestion;
+using qvs::config_texts::kFlavourMismatch;
+using qvs::config_texts::kNoFeature;
+using qvs::protocol_texts::kUnableToConnect;
+using qvs::protocol_texts::kWrongPassword;
+inline constexpr const char* kOverwriteQuestion = qvs::config_texts::kSendQuestion;
 
 // qvsctl's own.
 inline constexpr const char* kNotManageable = "%s: firmware %s is not manageable (-SN); it cannot be configured.";

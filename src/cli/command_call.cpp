@@ -39,7 +39,7 @@ int RunCallCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
                                                      parser.isSet("app") ? Endpoint::App : Endpoint::Admin,
                                                      request);
     if (!reply.Ok) {
-        err << texts::kNoResponse << "\n";
+        err << protocol_texts::kNoResponse << "\n";
         return kExitNoResponse;
     }
     const std::string& text = reply.Reply.GetText();

@@ -229,7 +229,7 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
     }
     const std::shared_ptr<const TConfigContent> content = settings.Files->Open(row.Kvr.toStdString());
     if (!content) {
-        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, row.Kvr.toStdString()));
+        err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, row.Kvr.toStdString()));
         return done(kExitRefused);
     }
     TDeviceData device;
@@ -322,7 +322,7 @@ TGatewayOutcome Check(GatewayExchange& exchange, const TPlanRow& row, const TFle
     };
     const std::shared_ptr<const TConfigContent> content = settings.Files->Open(row.Kvr.toStdString());
     if (!content) {
-        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, row.Kvr.toStdString()));
+        err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, row.Kvr.toStdString()));
         return failed(kExitUsage);
     }
     std::unique_ptr<TKavroConfig> planned;

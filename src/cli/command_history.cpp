@@ -47,8 +47,8 @@ std::optional<std::string> GatewayMac(const QCommandLineParser& parser, const QS
                                       list.Entries.front().Host.starts_with(host + " via ")))
             return mac;
     }
-    err << CliLine(identity.Result == GatewayIdentity::Outcome::NoResponse ? qvs::texts::kNoResponse
-                                                                           : qvs::texts::kNotValidResponse);
+    err << CliLine(identity.Result == GatewayIdentity::Outcome::NoResponse ? qvs::protocol_texts::kNoResponse
+                                                                           : qvs::protocol_texts::kNotValidResponse);
     code = identity.Result == GatewayIdentity::Outcome::NoResponse ? kExitNoResponse : kExitRefused;
     return std::nullopt;
 }
@@ -122,7 +122,7 @@ int Restore(const QCommandLineParser& parser, const QStringList& positional, int
     const std::string path = store.EntryPath(mac, *entry);
     const std::unique_ptr<TConfigContent> content = OpenConfigText(*read.Kvr, path);
     if (!content) {
-        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, path));
+        err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, path));
         return kExitRefused;
     }
     out << CliLine(FormatText(texts::kRestoring, {entry->Id, entry->Action, entry->Time,

@@ -107,7 +107,7 @@ std::unique_ptr<TConfigContent> OpenOrSay(const QString& file, char separator, Q
 {
     const std::string path = file.toStdString();
     std::unique_ptr<TConfigContent> content = OpenConfigFile(path, separator);
-    if (!content) err << Shown(FormatText(texts::kFileNotRecognized, path)) << "\n";
+    if (!content) err << Shown(FormatText(config_texts::kFileNotRecognized, path)) << "\n";
     return content;
 }
 
@@ -233,7 +233,7 @@ int RunKvrCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     const std::string path = positional[1].toStdString();
     const std::unique_ptr<TConfigContent> content = OpenConfigFile(path, *separator);
     if (!content) {
-        err << Shown(FormatText(texts::kFileNotRecognized, path)) << "\n";
+        err << Shown(FormatText(config_texts::kFileNotRecognized, path)) << "\n";
         return kExitRefused;
     }
     for (const std::string& warning : content->ReadWarnings()) err << Shown(warning) << "\n";

@@ -66,7 +66,7 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     }
     monitor::TValueRecorder recorder;
     if (!csv.isEmpty() && !csvOnly && !recorder.Open(csv.toStdString())) {
-        err << CliLine(FormatText(qvs::texts::kCannotRecord, csv.toStdString()));
+        err << CliLine(FormatText(qvs::monitor_texts::kCannotRecord, csv.toStdString()));
         return kExitRefused;
     }
     if (csvOnly)
@@ -91,7 +91,7 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
                 session.Device.IP, session.Device.RemoteHost, Endpoint::App, monitor::ReadRequest(index));
             anyAnswer = anyAnswer || reply.Ok;
             const auto reading = reply.Ok ? monitor::ReadValues(reply.Reply, tag.Kind, kDecimalPoint) : std::nullopt;
-            monitor::TRecordRow row{QDateTime::currentDateTime(), tag.Name, {}, qvs::texts::kCsvNoReading, {}};
+            monitor::TRecordRow row{QDateTime::currentDateTime(), tag.Name, {}, qvs::monitor_texts::kCsvNoReading, {}};
             if (reading) {
                 row.Value = reading->Value;
                 row.Status = reading->Status;
@@ -122,7 +122,7 @@ int RunMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         out.flush();
     }
     if (ticksRun > 0 && !anyAnswer) {
-        err << CliLine(qvs::texts::kNoResponse);
+        err << CliLine(qvs::protocol_texts::kNoResponse);
         return kExitNoResponse;
     }
     return kExitOk;

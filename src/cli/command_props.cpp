@@ -51,7 +51,7 @@ int ReportErrors(const std::vector<std::string>& errors, QTextStream& err)
     bool noResponse = false;
     for (const std::string& error : errors) {
         err << CliLine(error);
-        noResponse = noResponse || error == qvs::texts::kNoResponse;
+        noResponse = noResponse || error == qvs::protocol_texts::kNoResponse;
     }
     return noResponse ? kExitNoResponse : kExitRefused;
 }
@@ -126,7 +126,7 @@ int ShowProps(Context& c)
         return kExitOk;
     }
     const auto line = [&](const char* label, const QString& value) { c.out << label << ": " << value << "\n"; };
-    const auto yesNo = [](bool value) { return QString(value ? qvs::texts::kYes : qvs::texts::kNo); };
+    const auto yesNo = [](bool value) { return QString(value ? qvs::protocol_texts::kYes : qvs::protocol_texts::kNo); };
     line("Host name", text(n.HostName));
     line("DHCP", yesNo(n.DHCP));
     line("IP", text(n.IP));
@@ -192,7 +192,7 @@ int SetUser(Context& c)
     if (const auto tooLong = TooLong(c.parser, {"password", "user", "user-password"}))
         return Refuse(*tooLong, c.err);
     if (c.parser.value("user").isEmpty())
-        c.err << CliLine(qvs::texts::kEmptyUsername);
+        c.err << CliLine(qvs::protocol_texts::kEmptyUsername);
     if (const auto exit = CheckPassword(c))
         return *exit;
     return Report(SetKavroUser(c.exchange, c.target, c.Latin1("user"), c.Latin1("user-password")), c.out, c.err);

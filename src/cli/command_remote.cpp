@@ -41,10 +41,10 @@ int RunRemoteCommand(const QStringList& arguments, QTextStream& out, QTextStream
     });
     switch (result.Result) {
     case RemoteSearchResult::Outcome::NoResponse:
-        err << CliLine(qvs::texts::kNoResponse);
+        err << CliLine(qvs::protocol_texts::kNoResponse);
         return kExitNoResponse;
     case RemoteSearchResult::Outcome::NotValid:
-        err << CliLine(qvs::texts::kNotValidResponse);
+        err << CliLine(qvs::protocol_texts::kNotValidResponse);
         return kExitRefused;
     case RemoteSearchResult::Outcome::Found:
         break;

@@ -56,7 +56,7 @@ std::optional<TSendPreparation> PrepareForGateway(const TConfigContent& content,
                                                   QTextStream& err)
 {
     if (device.Flavour != static_cast<int>(content.Flavour())) {
-        err << CliLine(texts::kFlavourMismatch);
+        err << CliLine(config_texts::kFlavourMismatch);
         return std::nullopt;
     }
     TSendPreparation preparation = PrepareSend(content, device.Version);
@@ -65,7 +65,7 @@ std::optional<TSendPreparation> PrepareForGateway(const TConfigContent& content,
         return std::nullopt;
     }
     if (!preparation.UnsupportedFeature.empty())
-        err << CliLine(std::string(texts::kNoFeature) + "\n" + preparation.UnsupportedFeature);
+        err << CliLine(std::string(config_texts::kNoFeature) + "\n" + preparation.UnsupportedFeature);
     return preparation;
 }
 
@@ -147,7 +147,7 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     const std::unique_ptr<TConfigContent> content = OpenConfigFile(path);
     if (!content) {
-        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, path));
+        err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, path));
         return kExitRefused;
     }
     for (const std::string& warning : content->ReadWarnings())

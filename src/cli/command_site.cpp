@@ -37,8 +37,8 @@ std::optional<int> Parse(QCommandLineParser& parser, const QStringList& argument
     return std::nullopt;
 }
 
-std::string Files(const TKavroSite& site) { return std::to_string(site.Count()) + qvs::texts::kFilesSuffix; }
-std::string Bytes(const TKavroSite& site) { return std::to_string(site.Size()) + qvs::texts::kBytesSuffix; }
+std::string Files(const TKavroSite& site) { return std::to_string(site.Count()) + qvs::site_texts::kFilesSuffix; }
+std::string Bytes(const TKavroSite& site) { return std::to_string(site.Size()) + qvs::site_texts::kBytesSuffix; }
 
 int Save(const TKavroSite& site, QTextStream& out, QTextStream& err)
 {
@@ -105,10 +105,10 @@ int RunLs(const QStringList& arguments, QTextStream& out, QTextStream& err)
         out << QString::fromStdString(entry.FileName).leftJustified(16) << ' '
             << QString::number(entry.FileSize).rightJustified(8) << '\n';
     const TSiteInformation info = SiteInformation(*site, kDecimalPoint);
-    out << qvs::texts::kTotalFiles << ": " << QString::fromStdString(info.TotalFiles) << "\n"
-        << qvs::texts::kRequiredSize << ": " << QString::fromStdString(info.RequiredSize) << "\n"
-        << qvs::texts::kBytesLeft << ": " << QString::fromStdString(info.BytesLeft) << "\n"
-        << qvs::texts::kMaximumSiteSize << ": " << QString::fromStdString(info.MaximumSiteSize) << "\n";
+    out << qvs::site_texts::kTotalFiles << ": " << QString::fromStdString(info.TotalFiles) << "\n"
+        << qvs::site_texts::kRequiredSize << ": " << QString::fromStdString(info.RequiredSize) << "\n"
+        << qvs::site_texts::kBytesLeft << ": " << QString::fromStdString(info.BytesLeft) << "\n"
+        << qvs::site_texts::kMaximumSiteSize << ": " << QString::fromStdString(info.MaximumSiteSize) << "\n";
     return kExitOk;
 }
 
@@ -263,7 +263,7 @@ std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err)
 {
     const std::string file = path.toStdString();
     if (!QFileInfo::exists(path)) {
-        err << CliLine(FormatText(qvs::texts::kCannotOpenFile, {file, std::strerror(ENOENT)}));
+        err << CliLine(FormatText(qvs::site_texts::kCannotOpenFile, {file, std::strerror(ENOENT)}));
         return std::nullopt;
     }
     TKavroSite site;
@@ -272,12 +272,12 @@ std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err)
         return std::nullopt;
     }
     if (!IsSiteBytes(site.Bytes())) {
-        err << CliLine(FormatText(qvs::texts::kFileNotRecognized, file));
-        if (site.IsDamaged()) err << CliLine(FormatText(qvs::texts::kSiteDamaged, {file, site.Damage()}));
+        err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, file));
+        if (site.IsDamaged()) err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, site.Damage()}));
         return std::nullopt;
     }
     if (site.IsDamaged()) {
-        err << CliLine(FormatText(qvs::texts::kSiteDamaged, {file, site.Damage()}));
+        err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, site.Damage()}));
         return std::nullopt;
     }
     return site;

@@ -152,7 +152,7 @@ int ExitCode(const SiteTransferResult& result, QTextStream& err)
     if (result.Completed())
         return kExitOk;
     if (result.Status == SiteTransferStatus::NotConnected)
-        err << CliLine(qvs::texts::kFtpConnectError);
+        err << CliLine(qvs::site_texts::kFtpConnectError);
     err << CliLine(FinalStatusText(result));
     if (!result.Detail.empty())
         err << CliLine("  " + result.Detail);
@@ -254,7 +254,7 @@ int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     out << CliLine(FormatText(texts::kSiteWrittenBytes, {path.toStdString(), std::to_string(package.size())}));
     // Kept as received all the same, as the window keeps it.
     if (const auto odd = SiteDamage(package))
-        err << CliLine(FormatText(qvs::texts::kReceivedSiteDamaged, *odd));
+        err << CliLine(FormatText(qvs::site_texts::kReceivedSiteDamaged, *odd));
     return kExitOk;
 }
 

@@ -137,7 +137,7 @@ Joined Connect(IPacketExchange& exchange, TWatchSetUp& setUp, TWatchPoller& poll
         return Joined::NoResponse;
     }
     const monitor::TagListResult tags = DownloadTags(exchange, device);
-    if (!tags.Ok && tags.Message != qvs::texts::kNoConfiguredTags) {
+    if (!tags.Ok && tags.Message != qvs::monitor_texts::kNoConfiguredTags) {
         if (!quiet)
             err << who << ": " << CliLine(tags.Message);
         poller.SetGatewayOnline(asked, false);
@@ -145,7 +145,7 @@ Joined Connect(IPacketExchange& exchange, TWatchSetUp& setUp, TWatchPoller& poll
     }
     setUp.List.AddGateway(device);
     for (unsigned id : poller.ApplyGatewayTags(setUp.List, gateway, tags.Tags))
-        err << who << "/" << Latin1Text(setUp.List.Row(id)->TagName) << ": " << qvs::texts::kWatchTagMissing << "\n";
+        err << who << "/" << Latin1Text(setUp.List.Row(id)->TagName) << ": " << qvs::monitor_texts::kWatchTagMissing << "\n";
     poller.SetGatewayOnline(asked, true);
     return Joined::Connected;
 }
@@ -165,14 +165,14 @@ QString TickLine(const TWatchList& list, const TWatchPoller& poller, const QDate
                 line += " [" + Latin1Text(shown.Alarm) + "]";
             break;
         case monitor::WatchRowState::NoValue:
-            line += "=" + QString(qvs::texts::kWatchNoValue);
+            line += "=" + QString(qvs::monitor_texts::kWatchNoValue);
             break;
         case monitor::WatchRowState::TagMissing:
-            line += ": " + QString(qvs::texts::kWatchTagMissing);
+            line += ": " + QString(qvs::monitor_texts::kWatchTagMissing);
             break;
         case monitor::WatchRowState::NoResponse:
         case monitor::WatchRowState::Waiting:
-            line += ": " + QString(qvs::texts::kWatchNoResponse);
+            line += ": " + QString(qvs::monitor_texts::kWatchNoResponse);
             break;
         }
     }
@@ -282,7 +282,7 @@ int RunWatchCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     poller.Stop();
     if (ticksRun > 0 && !anyAnswer && !poller.AnyAnswer()) {
-        err << CliLine(qvs::texts::kNoResponse);
+        err << CliLine(qvs::protocol_texts::kNoResponse);
         return kExitNoResponse;
     }
     return kExitOk;

@@ -28,10 +28,10 @@ int Report(monitor::ScanCommand command, const ExchangeReply& reply, QTextStream
         return reply.Ok ? kExitRefused : kExitNoResponse;
     }
     if (!reply.Ok) {
-        err << CliLine(qvs::texts::kNoResponse);
+        err << CliLine(qvs::protocol_texts::kNoResponse);
         return kExitNoResponse;
     }
-    err << CliLine(qvs::texts::kNotValidResponse);
+    err << CliLine(qvs::protocol_texts::kNotValidResponse);
     return kExitRefused;
 }
 

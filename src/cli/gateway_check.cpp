@@ -39,11 +39,11 @@ std::optional<int> CheckGateway(IPacketExchange& exchange, const std::string& ho
     const GatewayIdentity identity = ReadGatewayIdentity(exchange, host, remoteHost);
     device = identity.Device;
     if (identity.Result == GatewayIdentity::Outcome::NoResponse) {
-        err << Line(qvs::texts::kNoResponse);
+        err << Line(qvs::protocol_texts::kNoResponse);
         return kExitNoResponse;
     }
     if (identity.Result == GatewayIdentity::Outcome::NotValid) {
-        err << Line(qvs::texts::kNotValidResponse);
+        err << Line(qvs::protocol_texts::kNotValidResponse);
         return kExitRefused;
     }
     try {
@@ -63,10 +63,10 @@ std::optional<int> CheckGateway(IPacketExchange& exchange, const std::string& ho
     const ExchangeReply reply = exchange.ExchangeVia(host, remoteHost, Endpoint::Admin, AdminPasswordRequest());
     switch (CheckAdminPassword(reply, password)) {
     case PasswordCheck::NoResponse:
-        err << Line(qvs::texts::kNoResponse) << Line(texts::kUnableToConnect);
+        err << Line(qvs::protocol_texts::kNoResponse) << Line(protocol_texts::kUnableToConnect);
         return kExitNoResponse;
     case PasswordCheck::WrongPassword:
-        err << Line(texts::kWrongPassword);
+        err << Line(protocol_texts::kWrongPassword);
         return kExitRefused;
     case PasswordCheck::Accepted:
         break;

@@ -32,7 +32,7 @@ std::unique_ptr<TKavroConfig> ReadRecord(const QString& file, char separator, QT
     const std::string path = file.toStdString();
     const auto content = OpenConfigFile(path, separator);
     if (!content) {
-        err << QString::fromStdString(FormatText(qvs::texts::kFileNotRecognized, path)) << "\n";
+        err << QString::fromStdString(FormatText(qvs::config_texts::kFileNotRecognized, path)) << "\n";
         return nullptr;
     }
     try {

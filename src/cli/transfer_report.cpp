@@ -23,11 +23,11 @@ int ReportTransfer(const transfer::TransferResult& result, QTextStream& err)
         err << CliLine(texts::kStopped);
         return kExitRefused;
     case TransferStatus::NoResponse:
-        err << CliLine(qvs::texts::kNoResponse) << CliLine(qvs::texts::kTransferFailed)
+        err << CliLine(qvs::protocol_texts::kNoResponse) << CliLine(qvs::transfer_texts::kTransferFailed)
             << CliLine("  " + result.Step + " " + result.Detail);
         return kExitNoResponse;
     case TransferStatus::Refused:
-        err << CliLine(qvs::texts::kTransferFailed) << CliLine("  " + result.Step + " " + result.Detail);
+        err << CliLine(qvs::transfer_texts::kTransferFailed) << CliLine("  " + result.Step + " " + result.Detail);
         return kExitRefused;
     }
     return kExitRefused;

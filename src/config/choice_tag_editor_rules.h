@@ -90,7 +90,7 @@ void ApplyChange(TChoiceTagEditor<Traits>& e, TagControl control)
 template <class Traits>
 std::optional<TTagEditorFailure> Validate(const typename Traits::Fields& f, char separator)
 {
-    if (f.Name.empty()) return tag_checks::Fail(texts::kTagMustHaveName, TagEditorPage::Configuration, "txtTagName");
+    if (f.Name.empty()) return tag_checks::Fail(config_texts::kTagMustHaveName, TagEditorPage::Configuration, "txtTagName");
     if (f.Source != kSourceSerial) return NonSerialChecks(f);
     if (auto failure = Traits::AddressChecks(f)) return failure;
     if (f.Type == kTypeWordBit)

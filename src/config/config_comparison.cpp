@@ -242,12 +242,12 @@ std::vector<TConfigDifference> DiffConfigs(const TKavroConfig& a, const TKavroCo
 
 std::string ComparisonSummary(const TConfigComparison& c)
 {
-    if (c.Equal()) return texts::kConfigurationsEqual;
+    if (c.Equal()) return config_texts::kConfigurationsEqual;
     const std::string changed = std::to_string(c.TagsChanged);
-    return FormatText(c.TagsChanged == 1 ? texts::kComparisonSummaryOneTag : texts::kComparisonSummary,
+    return FormatText(c.TagsChanged == 1 ? config_texts::kComparisonSummaryOneTag : config_texts::kComparisonSummary,
                       {changed, std::to_string(c.TagsAdded), std::to_string(c.TagsRemoved),
-                       c.SerialEqual ? texts::kPartEqual : texts::kPartDiffers,
-                       c.EmailEqual ? texts::kPartEqual : texts::kPartDiffers});
+                       c.SerialEqual ? config_texts::kPartEqual : config_texts::kPartDiffers,
+                       c.EmailEqual ? config_texts::kPartEqual : config_texts::kPartDiffers});
 }
 
 std::string DifferenceLine(const TConfigDifference& d)

@@ -35,11 +35,11 @@ bool InRange(const std::string& text, int lowest, int highest)
 const char* PageTitle(ConfigPage page)
 {
     switch (page) {
-    case ConfigPage::EMails: return texts::kPageEMails;
-    case ConfigPage::Tags: return texts::kPageTags;
+    case ConfigPage::EMails: return config_texts::kPageEMails;
+    case ConfigPage::Tags: return config_texts::kPageTags;
     case ConfigPage::SerialPort: break;
     }
-    return texts::kPageSerialPort;
+    return config_texts::kPageSerialPort;
 }
 
 TConfigContent::TConfigContent(const TFlavourRules& rules, char separator)
@@ -163,12 +163,12 @@ void TConfigContent::SetPacketTimeoutText(const std::string& text)
 
 std::string TConfigContent::ScanTimeText() const
 {
-    return FormatText(texts::kMilliseconds, std::to_string(m_serial.ScanTime));
+    return FormatText(config_texts::kMilliseconds, std::to_string(m_serial.ScanTime));
 }
 
 std::string TConfigContent::MessageTimeoutText() const
 {
-    return FormatText(texts::kMilliseconds, std::to_string(m_serial.MessageTimeout));
+    return FormatText(config_texts::kMilliseconds, std::to_string(m_serial.MessageTimeout));
 }
 
 void TConfigContent::SelectComTypeCode(int code)
@@ -204,7 +204,7 @@ bool TConfigContent::CanAddRecipient() const
 
 std::optional<std::string> TConfigContent::AddRecipient(const std::string& address)
 {
-    if (!CanAddRecipient()) return std::string(texts::kTooManyRecipients);
+    if (!CanAddRecipient()) return std::string(config_texts::kTooManyRecipients);
     m_recipients.push_back(address);
     Changed(ContentChange::Recipients);
     return std::nullopt;
@@ -224,7 +224,7 @@ bool TConfigContent::EditSelectedRecipient(const std::string& address)
 std::string TConfigContent::DeleteRecipientQuestion() const
 {
     if (m_selectedRecipient < 0) return {};
-    return FormatText(texts::kConfirmDeleteRecipient,
+    return FormatText(config_texts::kConfirmDeleteRecipient,
                       m_recipients[static_cast<std::size_t>(m_selectedRecipient)]);
 }
 
@@ -330,7 +330,7 @@ std::vector<TValidationFailure> TConfigContent::Check(bool forSend, bool firstOn
         return failures;
 
     if (forSend && m_recipients.size() > static_cast<std::size_t>(kMaxRecipients))
-        fail(FormatText(texts::kSixthRecipient, m_recipients[kMaxRecipients]), ConfigPage::EMails,
+        fail(FormatText(config_texts::kSixthRecipient, m_recipients[kMaxRecipients]), ConfigPage::EMails,
              "lstEMailRecipients", true, kMaxRecipients);
     return failures;
 }

@@ -111,7 +111,7 @@ TSaveOutcome TConfigContent::SaveAs(const std::string& path)
 
 void TConfigContent::SetCOMFromFile(KvrReader& reader)
 {
-    using namespace texts;
+    using namespace config_texts;
     const char* com = kvr::kCom;
     const int comType =
         reader.ReadInteger(com, "COMTYPE", 0, kSerialComType, kDefaultComType, 0, 3).Value;
@@ -150,7 +150,7 @@ void TConfigContent::SetCOMFromFile(KvrReader& reader)
 
 void TConfigContent::SetEMAILFromFile(KvrReader& reader)
 {
-    using namespace texts;
+    using namespace config_texts;
     const char* smtp = kvr::kSmtp;
     SetEmailEnable(reader.ReadBoolean(smtp, "ENABLE"));
     SetServer(reader.ReadString(smtp, "SERVER", content::kServerLength).Value);

@@ -1,9 +1,11 @@
 #pragma once
 
-// Texts of the tag-configuration documents that reach the user, exactly as shown.
-namespace qvs::texts {
+#include "base_texts.h"
 
-inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
+// Texts of the tag-configuration documents that reach the user, exactly as shown.
+namespace qvs::config_texts {
+
+using base_texts::kCannotCreateFile;
 inline constexpr const char* kFileNotRecognized = "The File \"%s\" is not recognized as a valid file";
 
 // Reading a kvr file.
@@ -73,7 +75,7 @@ inline constexpr const char* kHostlinkRetriesName = "E-Mail Sending Retries";
 inline constexpr const char* kHostlinkRetryIntervalName = "Time between E-Mail sending retries";
 inline constexpr const char* kDF1TimeoutName = "E-mail delivery timeout";
 inline constexpr const char* kDF1RetriesName = "E-mail delivery retries";
-inline constexpr const char* kDF1RetryIntervalName = "Retry every";
+inline constexpr const char* kDF1RetryIntervalName = kModbusRetryIntervalName;
 
 // Validation messages that differ per flavour.
 inline constexpr const char* kModbusInvalidTimeout = "Invalid E-Mail Delivery Timeout.";
@@ -86,7 +88,7 @@ inline constexpr const char* kDF1InvalidServer = "The SMTP Server is not valid."
 inline constexpr const char* kDF1InvalidTimeout = "The E-Mail Sending Timeout is not valid.";
 inline constexpr const char* kDF1InvalidRetries = "The E-Mail Sending Retries is not valid.";
 inline constexpr const char* kDF1InvalidRetryInterval = "The time between retries is not valid.";
-inline constexpr const char* kDF1InvalidAddress = "The E-mail Address is not valid.";
+inline constexpr const char* kDF1InvalidAddress = kEmailDialogInvalid;
 
 // The feature a gateway's firmware lacks, named by the unsupported-feature notice.
 inline constexpr const char* kFeatureRelayNotAuthenticated = "SMTP relay not authenticated";
@@ -111,10 +113,10 @@ inline constexpr const char* kCsvFieldCount = "The row has %d fields; the header
 inline constexpr const char* kCsvUnclosedQuote = "A quoted field is not closed.";
 inline constexpr const char* kCsvTextAfterQuote = "Text follows a closing quote.";
 
-}  // namespace qvs::texts
+}  // namespace qvs::config_texts
 
 // The IP-address entry control and the network data of a device.
-namespace qvs::texts {
+namespace qvs::config_texts {
 
 inline constexpr const char* kIPAddressPieces = "IPAddress must include 4 pieces of length 1..3. IPAddressString[%s]";
 inline constexpr const char* kIPAddressLeadingZero = "Leading zero not allowed. IPAddressString[%s]";
@@ -134,4 +136,4 @@ inline constexpr const char* kComparisonSummaryOneTag = "%d tag changed, %d adde
 inline constexpr const char* kPartEqual = "equal";
 inline constexpr const char* kPartDiffers = "differs";
 
-}  // namespace qvs::texts
+}  // namespace qvs::config_texts

@@ -23,13 +23,13 @@ constexpr TFileNumberRule kFileNumberRules[] = {{1, false}, {0, false}, {2, fals
 std::optional<TTagEditorFailure> FileNumberChecks(const TDF1TagFields& f)
 {
     const auto number = tag_checks::IntegerOf(f.FileNumber);
-    if (!number) return Fail(texts::kEnterFileNumber, kConfiguration, "txtFileNumber");
-    if (*number < 0 || *number > 65535) return Fail(texts::kFileNumberRange, kConfiguration, "txtFileNumber");
+    if (!number) return Fail(config_texts::kEnterFileNumber, kConfiguration, "txtFileNumber");
+    if (*number < 0 || *number > 65535) return Fail(config_texts::kFileNumberRange, kConfiguration, "txtFileNumber");
     if (f.FileType < 0 || f.FileType >= static_cast<int>(std::size(kFileNumberRules))) return std::nullopt;
     const TFileNumberRule& rule = kFileNumberRules[f.FileType];
     const bool allowed = *number == rule.Number || (rule.OrAboveEight && *number > 8);
     if (allowed) return std::nullopt;
-    return Fail(FormatText(rule.OrAboveEight ? texts::kFileNumberDefault : texts::kFileNumberFixed,
+    return Fail(FormatText(rule.OrAboveEight ? config_texts::kFileNumberDefault : config_texts::kFileNumberFixed,
                            {GetDF1FileTypeText(f.FileType), std::to_string(rule.Number)}),
                 kConfiguration, "txtFileNumber");
 }
@@ -47,11 +47,11 @@ void TDF1TagTraits::ShowAddress(const Tag& tag, Fields& f)
 
 std::optional<TTagEditorFailure> TDF1TagTraits::AddressChecks(const Fields& f)
 {
-    if (f.Type == kTypeSingleBit) return Fail(texts::kDF1SerialNotSingleBit, kConfiguration, "cboType");
+    if (f.Type == kTypeSingleBit) return Fail(config_texts::kDF1SerialNotSingleBit, kConfiguration, "cboType");
     if (auto failure = FileNumberChecks(f)) return failure;
     const auto word = tag_checks::IntegerOf(f.WordNumber);
-    if (!word) return Fail(texts::kEnterWordNumber, kConfiguration, "txtWordNumber");
-    if (*word < 0 || *word > 65535) return Fail(texts::kWordNumberRange, kConfiguration, "txtWordNumber");
+    if (!word) return Fail(config_texts::kEnterWordNumber, kConfiguration, "txtWordNumber");
+    if (*word < 0 || *word > 65535) return Fail(config_texts::kWordNumberRange, kConfiguration, "txtWordNumber");
     return std::nullopt;
 }
 

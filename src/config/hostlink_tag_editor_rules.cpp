@@ -23,11 +23,11 @@ void THostlinkTagTraits::ShowAddress(const Tag& tag, Fields& f)
 std::optional<TTagEditorFailure> THostlinkTagTraits::AddressChecks(const Fields& f)
 {
     const auto unitId = tag_checks::IntegerOf(f.UnitId);
-    if (!unitId) return Fail(texts::kHostlinkUnitIdMustBeProvided, kConfiguration, "txtUnitID");
-    if (*unitId < 0 || *unitId > 99) return Fail(texts::kHostlinkUnitIdRange, kConfiguration, "txtUnitID");
-    if (f.Type == kTypeSingleBit) return Fail(texts::kHostlinkSerialNotSingleBit, kConfiguration, "cboType");
+    if (!unitId) return Fail(config_texts::kHostlinkUnitIdMustBeProvided, kConfiguration, "txtUnitID");
+    if (*unitId < 0 || *unitId > 99) return Fail(config_texts::kHostlinkUnitIdRange, kConfiguration, "txtUnitID");
+    if (f.Type == kTypeSingleBit) return Fail(config_texts::kHostlinkSerialNotSingleBit, kConfiguration, "cboType");
     if (!tag_checks::IsIntegerText(f.Address))
-        return Fail(texts::kAddressMustBeProvided, kConfiguration, "txtAddress");
+        return Fail(config_texts::kAddressMustBeProvided, kConfiguration, "txtAddress");
     return std::nullopt;
 }
 

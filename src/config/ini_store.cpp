@@ -132,7 +132,7 @@ IniSaveResult IniStore::SaveWith(const std::string& path, FileAccess access,
                                  const IniWriteFunction& write) const
 {
     if (WriteFileAtomically(path, Text(), access, write)) return {};
-    return {false, FormatText(texts::kCannotCreateFile, path)};
+    return {false, FormatText(config_texts::kCannotCreateFile, path)};
 }
 
 const IniStore::Section* IniStore::FindSection(std::string_view name) const

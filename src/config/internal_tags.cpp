@@ -7,9 +7,9 @@ namespace qvs {
 namespace {
 
 constexpr TInternalTag kInternalTags[] = {
-    {"_COMMERROR", texts::kInternalDigital, texts::kCommErrorDescription},
-    {"_ALARM", texts::kInternalDigital, texts::kAlarmDescription},
-    {"_ALARMNAK", texts::kInternalDigital, texts::kAlarmNakDescription},
+    {"_COMMERROR", config_texts::kInternalDigital, config_texts::kCommErrorDescription},
+    {"_ALARM", config_texts::kInternalDigital, config_texts::kAlarmDescription},
+    {"_ALARMNAK", config_texts::kInternalDigital, config_texts::kAlarmNakDescription},
 };
 
 }  // namespace

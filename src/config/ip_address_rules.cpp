@@ -49,16 +49,16 @@ std::optional<std::string> IPAddressFormatError(std::string_view text)
     for (std::string_view piece : pieces)
         lengthsOk = lengthsOk && !piece.empty() && piece.size() <= 3;
     if (!lengthsOk)
-        return FormatText(texts::kIPAddressPieces, text);
+        return FormatText(config_texts::kIPAddressPieces, text);
     for (std::string_view piece : pieces)
         if (piece.size() > 1 && piece[0] == '0')
-            return FormatText(texts::kIPAddressLeadingZero, text);
+            return FormatText(config_texts::kIPAddressLeadingZero, text);
     for (std::string_view piece : pieces)
         if (!AllDigits(piece))
-            return FormatText(texts::kIPAddressIllegalSymbols, {texts::kIPAddressIllegalSymbolsReason, text});
+            return FormatText(config_texts::kIPAddressIllegalSymbols, {config_texts::kIPAddressIllegalSymbolsReason, text});
     for (std::string_view piece : pieces)
         if (PieceValue(piece) > 255)
-            return FormatText(texts::kIPAddressRange, text);
+            return FormatText(config_texts::kIPAddressRange, text);
     return std::nullopt;
 }
 
@@ -256,11 +256,11 @@ std::optional<NetworkCheckFailure> IsValidNetwork(const TKavroNetwork& network, 
     };
     const IPAddressCheck ip = CheckIPAddress(network.IP);
     if (!ip.Valid)
-        return failure(Field::IPAddress, ip, texts::kNotValidIPAddress);
+        return failure(Field::IPAddress, ip, config_texts::kNotValidIPAddress);
     if (network.Gateway != kZeroAddress) {
         const IPAddressCheck gateway = CheckIPAddress(network.Gateway);
         if (!gateway.Valid)
-            return failure(Field::Gateway, gateway, texts::kNotValidGatewayAddress);
+            return failure(Field::Gateway, gateway, config_texts::kNotValidGatewayAddress);
     }
     if (fullConfigurable) {
         const std::pair<Field, const std::string*> dns[] = {{Field::FstDns, &network.FstDns},
@@ -270,7 +270,7 @@ std::optional<NetworkCheckFailure> IsValidNetwork(const TKavroNetwork& network, 
                 continue;
             const IPAddressCheck check = CheckIPAddress(*text);
             if (!check.Valid)
-                return failure(field, check, texts::kNotValidDnsAddress);
+                return failure(field, check, config_texts::kNotValidDnsAddress);
         }
     }
     return std::nullopt;

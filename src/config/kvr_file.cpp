@@ -82,7 +82,7 @@ TReadResult<std::string> KvrReader::ReadString(std::string_view section, std::st
     std::string text = ReadText(section, key);
     if (text.size() <= maximumLength) return {std::move(text), false};
     std::string cut = text.substr(0, maximumLength);
-    if (m_warnOnCut) m_warnings.push_back(FormatText(texts::kParameterTooLarge, {Shown(text), Shown(cut)}));
+    if (m_warnOnCut) m_warnings.push_back(FormatText(config_texts::kParameterTooLarge, {Shown(text), Shown(cut)}));
     m_changed = true;
     return {std::move(cut), true};
 }
@@ -100,7 +100,7 @@ std::string KvrReader::ReadText(std::string_view section, std::string_view key) 
 void KvrReader::WarnInvalid(std::string_view displayName, std::string_view text,
                             std::string_view defaultText)
 {
-    m_warnings.push_back(FormatText(texts::kParameterNotValid, {displayName, Shown(text), defaultText}));
+    m_warnings.push_back(FormatText(config_texts::kParameterNotValid, {displayName, Shown(text), defaultText}));
     m_changed = true;
 }
 

@@ -188,17 +188,17 @@ TTagEntryClass Classify(const TModbusTagFields& f)
 std::optional<TTagEditorFailure> AddressChecks(const TModbusTagFields& f, bool& addressWarning)
 {
     const auto unitId = IntegerOf(f.UnitId);
-    if (!unitId) return Fail(texts::kUnitIdMustBeProvided, kConfigurationPage, "txtUnitID");
-    if (*unitId < 1 || *unitId > 255) return Fail(texts::kUnitIdRange, kConfigurationPage, "txtUnitID");
+    if (!unitId) return Fail(config_texts::kUnitIdMustBeProvided, kConfigurationPage, "txtUnitID");
+    if (*unitId < 1 || *unitId > 255) return Fail(config_texts::kUnitIdRange, kConfigurationPage, "txtUnitID");
     if (IsBitTable(f.RegisterTable) && f.Type != kModbusSingleBit)
-        return Fail(texts::kCoilsMustBeSingleBit, kConfigurationPage, "cboType");
+        return Fail(config_texts::kCoilsMustBeSingleBit, kConfigurationPage, "cboType");
     if (IsRegisterTable(f.RegisterTable) && f.Type == kModbusSingleBit)
-        return Fail(texts::kRegistersCannotBeSingleBit, kConfigurationPage, "cboType");
+        return Fail(config_texts::kRegistersCannotBeSingleBit, kConfigurationPage, "cboType");
 
     const auto address = IntegerOf(f.Address);
-    if (!address) return Fail(texts::kAddressMustBeProvided, kConfigurationPage, "txtAddress");
+    if (!address) return Fail(config_texts::kAddressMustBeProvided, kConfigurationPage, "txtAddress");
     const std::size_t length = f.Address.size();
-    if (length < 3) return Fail(texts::kAddressMustBeComplete, kConfigurationPage, "txtAddress");
+    if (length < 3) return Fail(config_texts::kAddressMustBeComplete, kConfigurationPage, "txtAddress");
     struct Format {
         std::size_t Length;
         int32_t Highest;
@@ -211,7 +211,7 @@ std::optional<TTagEditorFailure> AddressChecks(const TModbusTagFields& f, bool& 
                                           {5, 65536, "6", "00001", "65536"}};
     for (const Format& format : kFormats) {
         if (length == format.Length && (*address < 1 || *address > format.Highest))
-            return Fail(FormatText(texts::kAddressRange, {format.Digits, format.Lowest, format.HighestText}),
+            return Fail(FormatText(config_texts::kAddressRange, {format.Digits, format.Lowest, format.HighestText}),
                         kConfigurationPage, "txtAddress");
     }
     if (length == 3 || (length == 5 && *address < 10000)) addressWarning = true;
@@ -224,7 +224,7 @@ std::optional<TTagEditorFailure> SerialChecks(const TModbusTagFields& f, char se
     if (f.Type == kModbusWordBit)
         if (auto failure = tag_checks::WordBitPosition(f)) return failure;
     if ((f.RegisterTable == kInputRegister || f.RegisterTable == kInputStatus) && !f.ReadOnly)
-        return Fail(texts::kTagMustBeReadOnly, kValuePage, "chkReadOnly");
+        return Fail(config_texts::kTagMustBeReadOnly, kValuePage, "chkReadOnly");
 
     const TTagEntryClass c = Classify(f);
     if (auto failure = tag_checks::DigitalWriteLimits(f, f.Type == kModbusWordBit || f.Type == kModbusSingleBit))
@@ -238,7 +238,7 @@ std::optional<TTagEditorFailure> SerialChecks(const TModbusTagFields& f, char se
 std::optional<TTagEditorFailure> InternalChecks(const TModbusTagFields& f)
 {
     if (auto failure = tag_checks::Internal(f)) return failure;
-    if (f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, kScalePage, "cboScale");
+    if (f.Scale != kScaleNone) return Fail(config_texts::kDigitalNotScalable, kScalePage, "cboScale");
     return std::nullopt;
 }
 
@@ -393,7 +393,7 @@ TModbusTagCheck ValidateModbusTag(const TModbusTagFields& f, char separator)
 {
     TModbusTagCheck check;
     if (f.Name.empty()) {
-        check.Failure = *Fail(texts::kTagMustHaveName, kConfigurationPage, "txtTagName");
+        check.Failure = *Fail(config_texts::kTagMustHaveName, kConfigurationPage, "txtTagName");
         return check;
     }
     switch (f.Source) {

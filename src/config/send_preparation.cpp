@@ -13,7 +13,7 @@ TSendPreparation PrepareSend(const TConfigContent& content, std::string_view fir
     if (preparation.Refused) return preparation;
     try {
         const bool authRelay = !content.Rules().AuthRelayNeedsFirmware || ModbusAuthRelaySupported(firmware);
-        if (!authRelay && content.Email().Auth) preparation.UnsupportedFeature = texts::kFeatureRelayNotAuthenticated;
+        if (!authRelay && content.Email().Auth) preparation.UnsupportedFeature = config_texts::kFeatureRelayNotAuthenticated;
         preparation.Config = std::make_unique<TKavroConfig>(GetAllConfigOf(content, authRelay));
     } catch (const ConversionError& error) {
         preparation.ConversionError = error.what();

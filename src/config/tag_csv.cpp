@@ -4,12 +4,17 @@
 #include "config_texts.h"
 #include "df1_tag_editor_rules.h"
 #include "float_text.h"
+#include "gateway_text.h"
 #include "hostlink_tag_editor_rules.h"
+#include "latin1_text.h"
 #include "modbus_tag_editor_rules.h"
 #include "qprot_errors.h"
 #include "tag_editor_texts.h"
 #include "text_checks.h"
 #include "text_format.h"
+
+#include <QByteArrayView>
+#include <QString>
 
 #include <algorithm>
 #include <optional>
@@ -22,6 +27,30 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kKindKey = "KIND";
 constexpr const char* kTrapKey = "TRAP";
+
+// A document's cells are 8-bit (Latin-1) text; a CSV file is UTF-8, as spreadsheets write it and
+// as the byte order mark says.
+std::string Utf8Cell(const std::string& latin1) { return Latin1Text(latin1).toStdString(); }
+
+// The cells of a UTF-8 file as Latin-1 bytes; a row with a character outside Latin-1 is refused,
+// as the tag editor refuses it where it is typed. A file that is no valid UTF-8 is taken as
+// Latin-1 bytes already (the tag lists of older exports).
+std::vector<TCsvRefusal> CellsToLatin1(TCsvText& csv, std::string_view csvText)
+{
+    std::vector<TCsvRefusal> refused;
+    if (!QByteArrayView(csvText.data(), static_cast<qsizetype>(csvText.size())).isValidUtf8()) return refused;
+    for (TCsvRecord& record : csv.Records) {
+        for (std::string& field : record.Fields) {
+            const QString text = QString::fromStdString(field);
+            if (const auto message = RefuseOutsideLatin1(text)) {
+                refused.push_back({record.Line, *message});
+                break;
+            }
+            field = Latin1Bytes(text);
+        }
+    }
+    return refused;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -87,8 +116,8 @@ std::vector<TCsvRefusal> MapHeader(const TFlavourRules& rules, const TCsvRecord&
 {
     std::vector<TCsvRefusal> refusals;
     const std::size_t visible = rules.Columns.size();  // "Name" and the visible row keys
-    const std::size_t slots = 1 + rules.RowKeys.size();
-    std::vector<bool> seen(slots, false);
+    const std::size_t slotCount = 1 + rules.RowKeys.size();
+    std::vector<bool> seen(slotCount, false);
     for (const std::string& raw : header.Fields) {
         const std::string field = Trimmed(raw);
         if (field.empty()) {  // a spreadsheet's padding
@@ -96,22 +125,22 @@ std::vector<TCsvRefusal> MapHeader(const TFlavourRules& rules, const TCsvRecord&
             continue;
         }
         std::optional<std::size_t> slot;
-        for (std::size_t s = 0; s < slots && !slot; ++s) {
+        for (std::size_t s = 0; s < slotCount && !slot; ++s) {
             if (s < visible && SameLetters(field, rules.Columns[s])) slot = s;
             else if (s > 0 && SameLetters(field, rules.RowKeys[s - 1])) slot = s;
             else if (s == 0 && SameLetters(field, "NAME")) slot = s;
         }
         if (!slot) {
-            refusals.push_back({header.Line, FormatText(texts::kCsvUnknownColumn, field)});
+            refusals.push_back({header.Line, FormatText(config_texts::kCsvUnknownColumn, field)});
             continue;
         }
-        if (seen[*slot]) refusals.push_back({header.Line, FormatText(texts::kCsvDoubleColumn, field)});
+        if (seen[*slot]) refusals.push_back({header.Line, FormatText(config_texts::kCsvDoubleColumn, field)});
         seen[*slot] = true;
         map.Slots.push_back(*slot);
     }
     for (std::size_t s = 0; s < visible; ++s)
-        if (!seen[s]) refusals.push_back({header.Line, FormatText(texts::kCsvMissingColumn, rules.Columns[s])});
-    for (std::size_t s = visible; s < slots; ++s) {
+        if (!seen[s]) refusals.push_back({header.Line, FormatText(config_texts::kCsvMissingColumn, rules.Columns[s])});
+    for (std::size_t s = visible; s < slotCount; ++s) {
         const std::string_view key = rules.RowKeys[s - 1];
         if (key == kKindKey) map.HasKind = seen[s];
         if (key == kTrapKey) map.HasTrap = seen[s];
@@ -140,7 +169,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
 
     std::vector<TCsvRefusal> refusals;
     if (csv.Records.empty()) {
-        refusals.push_back({1, texts::kCsvNoHeader});
+        refusals.push_back({1, config_texts::kCsvNoHeader});
         return refusals;
     }
     THeaderMap map;
@@ -163,7 +192,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
         const bool padded = record.Fields.size() > width &&
                             AllEmpty({record.Fields.begin() + static_cast<std::ptrdiff_t>(width), record.Fields.end()});
         if (record.Fields.size() != width && !padded) {
-            refuse(FormatText(texts::kCsvFieldCount, {std::to_string(record.Fields.size()), std::to_string(width)}));
+            refuse(FormatText(config_texts::kCsvFieldCount, {std::to_string(record.Fields.size()), std::to_string(width)}));
             continue;
         }
         TTagRow row;
@@ -181,7 +210,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             row.Cells[slot - 1] = std::move(cell);
         }
         if (at >= static_cast<std::size_t>(kMaxTags)) {
-            refuse(texts::kTooManyTags);
+            refuse(config_texts::kTooManyTags);
             continue;
         }
         Tag tag;
@@ -203,7 +232,7 @@ std::vector<TCsvRefusal> Import(Content& content, const TCsvText& csv, TagImport
             continue;
         }
         if (!names.insert(TagNameKey(tag.Name)).second) {
-            refuse(FormatText(texts::kTagAlreadyExists, tag.Name));
+            refuse(FormatText(config_texts::kTagAlreadyExists, tag.Name));
             continue;
         }
         rows.push_back(RowOf(tag, separator));
@@ -231,7 +260,7 @@ TCsvText ReadCsv(std::string_view text)
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        csv.Error = texts::kCsvUnclosedQuote;
+                        csv.Error = config_texts::kCsvUnclosedQuote;
                         csv.ErrorLine = record.Line;
                         return csv;
                     }
@@ -249,7 +278,7 @@ TCsvText ReadCsv(std::string_view text)
                 }
                 while (i < text.size() && IsBlank(text[i])) ++i;
                 if (i < text.size() && text[i] != csv.Separator && text[i] != '\r' && text[i] != '\n') {
-                    csv.Error = texts::kCsvTextAfterQuote;
+                    csv.Error = config_texts::kCsvTextAfterQuote;
                     csv.ErrorLine = line;
                     return csv;
                 }
@@ -308,8 +337,8 @@ std::string TagsCsvText(const TConfigContent& content, TTagCsvFormat format)
     std::string text = format.ByteOrderMark ? std::string(kByteOrderMark) : std::string();
     text += CsvRecordText(TagCsvHeader(content.Rules()), format.Separator);
     for (const TTagRow& row : content.Rows()) {
-        std::vector<std::string> fields{row.Caption};
-        fields.insert(fields.end(), row.Cells.begin(), row.Cells.end());
+        std::vector<std::string> fields{Utf8Cell(row.Caption)};
+        for (const std::string& cell : row.Cells) fields.push_back(Utf8Cell(cell));
         fields.resize(1 + content.Rules().RowKeys.size());
         text += CsvRecordText(fields, format.Separator);
     }
@@ -320,19 +349,20 @@ IniSaveResult SaveTagsCsv(const TConfigContent& content, const std::string& path
                           const FileWriteFunction& write)
 {
     if (WriteFileAtomically(path, TagsCsvText(content, format), FileAccess::Default, write)) return {};
-    return {false, FormatText(texts::kCannotCreateFile, path)};
+    return {false, FormatText(config_texts::kCannotCreateFile, path)};
 }
 
 std::vector<TCsvRefusal> ImportTagsCsv(TConfigContent& content, std::string_view csvText, TagImportMode mode)
 {
-    const TCsvText csv = ReadCsv(csvText);
+    TCsvText csv = ReadCsv(csvText);
     if (!csv.Error.empty()) return {{csv.ErrorLine, csv.Error}};
+    if (std::vector<TCsvRefusal> refused = CellsToLatin1(csv, csvText); !refused.empty()) return refused;
     return VisitContent(content, [&](auto& typed) { return Import(typed, csv, mode); });
 }
 
 std::string RefusalLine(const TCsvRefusal& refusal)
 {
-    return FormatText(texts::kCsvLine, {std::to_string(refusal.Line), refusal.Message});
+    return FormatText(config_texts::kCsvLine, {std::to_string(refusal.Line), refusal.Message});
 }
 
 }  // namespace qvs

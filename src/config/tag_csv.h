@@ -43,9 +43,9 @@ std::string CsvRecordText(const std::vector<std::string>& fields, char separator
 // The header fields of a flavour's tag CSV.
 std::vector<std::string> TagCsvHeader(const TFlavourRules& rules);
 
-// How the tags are written: `separator` between fields, a UTF-8 byte order mark first when
-// `byteOrderMark` (spreadsheets then read the names as UTF-8). Numbers keep the document's
-// decimal separator.
+// How the tags are written: as UTF-8 text (the document's Latin-1 names converted), `separator`
+// between fields, a UTF-8 byte order mark first when `byteOrderMark` (spreadsheets then read the
+// names as UTF-8). Numbers keep the document's decimal separator.
 struct TTagCsvFormat {
     char Separator = ',';
     bool ByteOrderMark = true;
@@ -69,7 +69,9 @@ struct TCsvRefusal {
 // of the document's flavour, the duplicate-name check (against the rows kept by Append and the
 // rows before it) and the 128-tag limit. Decimal numbers may be written with '.' or ','. When
 // any row is refused the document is left unchanged and every refusal is returned; otherwise the
-// rows replace the list or follow it, and the document counts as changed.
+// rows replace the list or follow it, and the document counts as changed. The text is UTF-8, as
+// the export writes it (a row holding a character outside Latin-1 is refused); a text that is no
+// valid UTF-8 is taken as Latin-1.
 std::vector<TCsvRefusal> ImportTagsCsv(TConfigContent& content, std::string_view csv,
                                        TagImportMode mode);
 

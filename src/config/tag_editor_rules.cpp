@@ -69,22 +69,22 @@ bool IsIntegerText(const std::string& text) { return IntegerOf(text).has_value()
 std::optional<TTagEditorFailure> WordBitPosition(const TTagEntryFields& f)
 {
     const auto bit = IntegerOf(f.BitPosition);
-    if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
+    if (!bit) return Fail(config_texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
     if (*bit < 0 || *bit > 15)
-        return Fail(FormatText(texts::kBitPositionRange, {"0", "15"}), kConfiguration, "txtBitPosition");
+        return Fail(FormatText(config_texts::kBitPositionRange, {"0", "15"}), kConfiguration, "txtBitPosition");
     return std::nullopt;
 }
 
 std::optional<TTagEditorFailure> DigitalWriteLimits(const TTagEntryFields& f, bool digitalType)
 {
-    if (digitalType && f.WriteLimits) return Fail(texts::kDigitalNoWriteLimits, kValue, "chkWriteLimits");
+    if (digitalType && f.WriteLimits) return Fail(config_texts::kDigitalNoWriteLimits, kValue, "chkWriteLimits");
     return std::nullopt;
 }
 
 std::optional<TTagEditorFailure> WriteRange(const TTagEntryFields& f, const TTagEntryClass& c, char separator)
 {
     if (f.WriteLimits && !IsRange(f.MinWrite, f.MaxWrite, c.FloatKind(), separator))
-        return Fail(texts::kWritingLimitsNotValid, kValue,
+        return Fail(config_texts::kWritingLimitsNotValid, kValue,
                     RangeField(f.MinWrite, separator, "txtMinWrite", "txtMaxWrite"));
     return std::nullopt;
 }
@@ -93,16 +93,16 @@ std::optional<TTagEditorFailure> AlarmRange(const TTagEntryFields& f, const TTag
                                             char separator)
 {
     if (applies && !IsRange(f.LowestAlarm, f.HighestAlarm, c.FloatKind(), separator))
-        return Fail(texts::kAlarmRangeNotValid, kAlarm,
+        return Fail(config_texts::kAlarmRangeNotValid, kAlarm,
                     RangeField(f.LowestAlarm, separator, "txtLowestAlarm", "txtHighestAlarm"));
     return std::nullopt;
 }
 
 std::optional<TTagEditorFailure> ScaleChecks(const TTagEntryFields& f, bool digital, char separator)
 {
-    if (digital && f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, kScale, "cboScale");
+    if (digital && f.Scale != kScaleNone) return Fail(config_texts::kDigitalNotScalable, kScale, "cboScale");
     if (f.Scale != kScaleNone && (!NumberOf(f.FactorA, separator) || !NumberOf(f.FactorB, separator)))
-        return Fail(texts::kScaleFactorsNotValid, kScale,
+        return Fail(config_texts::kScaleFactorsNotValid, kScale,
                     NumberOf(f.FactorA, separator) ? "txtFactorB" : "txtFactorA");
     return std::nullopt;
 }
@@ -112,10 +112,10 @@ std::optional<TTagEditorFailure> IntegerLimits(const TTagEntryFields& f, const T
 {
     if (!c.Integer || c.Digital) return std::nullopt;
     if (f.WriteLimits && (!IsIntegerText(f.MinWrite) || !IsIntegerText(f.MaxWrite)))
-        return Fail(texts::kWriteLimitsMustBeInteger, kValue,
+        return Fail(config_texts::kWriteLimitsMustBeInteger, kValue,
                     IsIntegerText(f.MinWrite) ? "txtMaxWrite" : "txtMinWrite");
     if (alarmApplies && (!IsIntegerText(f.LowestAlarm) || !IsIntegerText(f.HighestAlarm)))
-        return Fail(texts::kAlarmMustBeInteger, kAlarm,
+        return Fail(config_texts::kAlarmMustBeInteger, kAlarm,
                     IsIntegerText(f.LowestAlarm) ? "txtHighestAlarm" : "txtLowestAlarm");
     auto outside = [&](const std::string& text) {
         const int32_t value = ParseInteger(text);
@@ -124,10 +124,10 @@ std::optional<TTagEditorFailure> IntegerLimits(const TTagEntryFields& f, const T
     const std::string lowest = std::to_string(c.Lowest);
     const std::string highest = std::to_string(c.Highest);
     if (f.WriteLimits && (outside(f.MinWrite) || outside(f.MaxWrite)))
-        return Fail(FormatText(texts::kWriteLimitsRange, {lowest, highest}), kValue,
+        return Fail(FormatText(config_texts::kWriteLimitsRange, {lowest, highest}), kValue,
                     outside(f.MinWrite) ? "txtMinWrite" : "txtMaxWrite");
     if (alarmApplies && (outside(f.LowestAlarm) || outside(f.HighestAlarm)))
-        return Fail(FormatText(texts::kAlarmRange, {lowest, highest}), kAlarm,
+        return Fail(FormatText(config_texts::kAlarmRange, {lowest, highest}), kAlarm,
                     outside(f.LowestAlarm) ? "txtLowestAlarm" : "txtHighestAlarm");
     return std::nullopt;
 }
@@ -135,18 +135,18 @@ std::optional<TTagEditorFailure> IntegerLimits(const TTagEntryFields& f, const T
 std::optional<TTagEditorFailure> InputOutput(const TTagEntryFields& f)
 {
     const auto bit = IntegerOf(f.BitPosition);
-    if (!bit) return Fail(texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
+    if (!bit) return Fail(config_texts::kBitPositionMustBeProvided, kConfiguration, "txtBitPosition");
     if (*bit < 0 || *bit > 7)
-        return Fail(FormatText(texts::kBitPositionRange, {"0", "7"}), kConfiguration, "txtBitPosition");
+        return Fail(FormatText(config_texts::kBitPositionRange, {"0", "7"}), kConfiguration, "txtBitPosition");
     if ((f.Source == kSourceKavroInput || f.Source == kSourceAnalogInput) && !f.ReadOnly)
-        return Fail(texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
+        return Fail(config_texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
     return std::nullopt;
 }
 
 std::optional<TTagEditorFailure> Internal(const TTagEntryFields& f)
 {
-    if (!IsInternalTagName(f.Name)) return Fail(texts::kUnrecognizedInternalTag, kConfiguration, "txtTagName");
-    if (!f.ReadOnly) return Fail(texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
+    if (!IsInternalTagName(f.Name)) return Fail(config_texts::kUnrecognizedInternalTag, kConfiguration, "txtTagName");
+    if (!f.ReadOnly) return Fail(config_texts::kTagMustBeReadOnly, kValue, "chkReadOnly");
     return std::nullopt;
 }
 
@@ -412,11 +412,11 @@ std::optional<TTagEditorFailure> SerialValueChecks(const TAlarmChoiceFields& f, 
     const bool digitalType = IsDigitalType(f.Type);
     if (auto failure = tag_checks::DigitalWriteLimits(f, digitalType)) return failure;
     if (digitalType && f.AlarmValue)
-        return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
-    if (!digitalType && f.AlarmEdge) return Fail(texts::kOnlyDigitalEdgeAlarm, TagEditorPage::Alarm, "chkAlarmEdge");
+        return Fail(config_texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+    if (!digitalType && f.AlarmEdge) return Fail(config_texts::kOnlyDigitalEdgeAlarm, TagEditorPage::Alarm, "chkAlarmEdge");
     if (auto failure = tag_checks::WriteRange(f, c, separator)) return failure;
     if (f.AlarmEnable && !f.AlarmValue && !f.AlarmEdge)
-        return Fail(texts::kSelectAlarmKind, TagEditorPage::Alarm, "chkAlarmValue");
+        return Fail(config_texts::kSelectAlarmKind, TagEditorPage::Alarm, "chkAlarmValue");
     if (auto failure = tag_checks::AlarmRange(f, c, f.AlarmValue, separator)) return failure;
     if (auto failure = tag_checks::ScaleChecks(f, digitalType, separator)) return failure;
     return tag_checks::IntegerLimits(f, c, f.AlarmValue);
@@ -428,15 +428,15 @@ std::optional<TTagEditorFailure> NonSerialChecks(const TAlarmChoiceFields& f)
     if (f.Source == kSourceInternal) {
         if (auto failure = tag_checks::Internal(f)) return failure;
         if (f.AlarmEnable && f.AlarmValue)
-            return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
-        if (f.Scale != kScaleNone) return Fail(texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
+            return Fail(config_texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+        if (f.Scale != kScaleNone) return Fail(config_texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
         return std::nullopt;
     }
     if (auto failure = tag_checks::InputOutput(f)) return failure;
     if (f.AlarmEnable && f.AlarmValue && f.Source != kSourceAnalogInput)
-        return Fail(texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
+        return Fail(config_texts::kDigitalNoValueAlarm, TagEditorPage::Alarm, "chkAlarmValue");
     if (f.Scale != kScaleNone && f.Source != kSourceAnalogInput)
-        return Fail(texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
+        return Fail(config_texts::kDigitalNotScalable, TagEditorPage::Scale, "cboScale");
     return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 
 // Texts of the tag editors, the internal-tag picker and the integer input dialog, exactly as the
 // user sees them.
-namespace qvs::texts {
+namespace qvs::config_texts {
 
 // Modbus tag editor: captions.
 inline constexpr const char* kEditModbusTag = "Edit Modbus Tag";
@@ -65,11 +65,17 @@ inline constexpr const char* kTagAlreadyExists = "The Tag %s already exists.";
 inline constexpr const char* kTooManyTags = "Cannot add more than 128 Tags.";
 inline constexpr const char* kConfirmDeleteTag = "Are you sure to delete the Tag \"%s\"";
 
+// What a tag is called wherever tags are listed.
+inline constexpr const char* kTag = "Tag";
+inline constexpr const char* kTagName = "Tag Name";
+inline constexpr const char* kType = "Type";
+inline constexpr const char* kAlarm = "Alarm";
+
 // Internal-tag picker.
 inline constexpr const char* kSelectInternalTag = "Select Internal Tag";
 inline constexpr const char* kAvailableInternalTags = "Available Internal Tags";
-inline constexpr const char* kInternalTagName = "Tag Name";
-inline constexpr const char* kInternalTagType = "Type";
+inline constexpr const char* kInternalTagName = kTagName;
+inline constexpr const char* kInternalTagType = kType;
 inline constexpr const char* kDescription = "Description";
 inline constexpr const char* kInternalDigital = "Digital";
 inline constexpr const char* kCommErrorDescription =
@@ -85,4 +91,4 @@ inline constexpr const char* kAlarmNakDescription =
 inline constexpr const char* kEnterValue = "Enter Value";
 inline constexpr const char* kNotAValidValue = "Not a valid value.\r\nPlease enter a value between %d and %d.";
 
-}  // namespace qvs::texts
+}  // namespace qvs::config_texts

@@ -9,9 +9,9 @@ namespace {
 std::string Reason(const TPacket& reply)
 {
     try {
-        return reply.GetString("REASON", texts::kUnknownReason);
+        return reply.GetString("REASON", monitor_texts::kUnknownReason);
     } catch (const QProtError&) {
-        return texts::kUnknownReason;
+        return monitor_texts::kUnknownReason;
     }
 }
 
@@ -30,13 +30,13 @@ std::optional<std::string> ScanMessage(ScanCommand command, const ExchangeReply&
     switch (command) {
     case ScanCommand::Write:
         if (reply.Ok && reply.Reply.IsName("NAK"))
-            return texts::kTagWriteError + Reason(reply.Reply);
+            return monitor_texts::kTagWriteError + Reason(reply.Reply);
         return std::nullopt;
     case ScanCommand::AlarmAck:
         if (!reply.Ok)
-            return texts::kAlarmAckFailed;
+            return monitor_texts::kAlarmAckFailed;
         if (reply.Reply.IsName("NAK"))
-            return texts::kAlarmAckNak + Reason(reply.Reply);
+            return monitor_texts::kAlarmAckNak + Reason(reply.Reply);
         return std::nullopt;
     default:
         return std::nullopt;

@@ -28,14 +28,14 @@ TagKind KindOfTag(ConfigFlavour flavour, int type, int scale)
 const char* KindLabel(TagKind kind)
 {
     const auto index = static_cast<size_t>(kind);
-    return index < 3 ? texts::kKindLabels[index] : texts::kKindLabels[0];
+    return index < 3 ? monitor_texts::kKindLabels[index] : monitor_texts::kKindLabels[0];
 }
 
 TagKind KindOfLabel(std::string_view label)
 {
-    if (label == texts::kKindLabels[1])
+    if (label == monitor_texts::kKindLabels[1])
         return TagKind::Integer;
-    if (label == texts::kKindLabels[2])
+    if (label == monitor_texts::kKindLabels[2])
         return TagKind::Real;
     return TagKind::Digital;
 }

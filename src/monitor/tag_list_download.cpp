@@ -43,7 +43,7 @@ std::optional<TTagConfigInfo> TTagListDownload::GetTagConfig(int index)
         return std::nullopt;
     try {
         TTagConfigInfo tag;
-        tag.Name = answer.Reply.GetString("NAME", texts::kUnnamedTag);
+        tag.Name = answer.Reply.GetString("NAME", monitor_texts::kUnnamedTag);
         tag.Kind = KindOfTag(static_cast<ConfigFlavour>(m_device.Flavour), answer.Reply.GetInteger("TYPE", 0),
                              answer.Reply.GetInteger("SCALE", 1));
         return tag;
@@ -57,11 +57,11 @@ TagListResult TTagListDownload::PoblateTagsList()
     TagListResult result;
     const std::optional<int> count = GetTagCount();
     if (!count) {
-        result.Message = texts::kErrorObtainingTags;
+        result.Message = monitor_texts::kErrorObtainingTags;
         return result;
     }
     if (*count <= 0) {
-        result.Message = texts::kNoConfiguredTags;
+        result.Message = monitor_texts::kNoConfiguredTags;
         return result;
     }
     const int total = std::min(*count, kMaxMonitorTags);
@@ -73,17 +73,17 @@ TagListResult TTagListDownload::PoblateTagsList()
         }
         const std::optional<TTagConfigInfo> tag = GetTagConfig(index);
         if (!tag) {
-            result.Message = texts::kErrorObtainingTags;
+            result.Message = monitor_texts::kErrorObtainingTags;
             return result;
         }
-        m_observer.OnStatus(FormatText(texts::kGettingTag, {std::to_string(index + 1), std::to_string(total),
+        m_observer.OnStatus(FormatText(monitor_texts::kGettingTag, {std::to_string(index + 1), std::to_string(total),
                                                             tag->Name}));
         result.Tags.push_back(*tag);
         m_observer.OnProgress(index + 1, total);
     }
     // A stop pressed during the last tag still counts: the user asked for it.
     result.Stopped = result.Stopped || m_stop.Stopped();
-    m_observer.OnStatus(result.Stopped ? texts::kDownloadStopped : texts::kDownloadDone);
+    m_observer.OnStatus(result.Stopped ? monitor_texts::kDownloadStopped : monitor_texts::kDownloadDone);
     result.Ok = true;
     return result;
 }

@@ -18,15 +18,15 @@ StatusWord DecodeStatusWord(int32_t st1)
 
 std::string GetStatusString(int state, int result)
 {
-    std::string text = state >= 0 && state < 8 ? texts::kAcquisitionStates[state] : "";
+    std::string text = state >= 0 && state < 8 ? monitor_texts::kAcquisitionStates[state] : "";
     if (result >= 0 && result < 11)
-        text += texts::kResultTexts[result];
+        text += monitor_texts::kResultTexts[result];
     return text;
 }
 
 std::string GetAlarmString(int alarm)
 {
-    return alarm >= 0 && alarm < 3 ? texts::kAlarmTexts[alarm] : texts::kAlarmUnknown;
+    return alarm >= 0 && alarm < 3 ? monitor_texts::kAlarmTexts[alarm] : monitor_texts::kAlarmUnknown;
 }
 
 std::optional<Rgb> GetAlarmColor(int alarm)
@@ -50,21 +50,21 @@ Rgb GetPointColor(int alarm)
 
 std::string GetMailboxStatus(int status)
 {
-    return status >= 0 && status < 4 ? texts::kMailboxStatuses[status] : "";
+    return status >= 0 && status < 4 ? monitor_texts::kMailboxStatuses[status] : "";
 }
 
 std::string GetMailboxError(int error)
 {
-    return error >= 0 && error < 5 ? texts::kMailboxErrors[error] : "";
+    return error >= 0 && error < 5 ? monitor_texts::kMailboxErrors[error] : "";
 }
 
 std::string GetMonitorStatusString(int monitorState, const std::string& tagName)
 {
     if (monitorState == 1)
-        return FormatText(texts::kMonitorRunning, tagName);
+        return FormatText(monitor_texts::kMonitorRunning, tagName);
     if (monitorState == 2)
-        return FormatText(texts::kMonitorPaused, tagName);
-    return texts::kMonitorStopped;
+        return FormatText(monitor_texts::kMonitorPaused, tagName);
+    return monitor_texts::kMonitorStopped;
 }
 
 TPacket ReadRequest(int tagIndex)
@@ -119,15 +119,15 @@ std::optional<TMailboxReading> ReadMailbox(const TPacket& reply)
         return std::nullopt;
     try {
         TMailboxReading reading;
-        reading.Queue = std::to_string(reply.GetInteger("COUNT", 0)) + texts::kQueueSuffix;
+        reading.Queue = std::to_string(reply.GetInteger("COUNT", 0)) + monitor_texts::kQueueSuffix;
         const int status = reply.GetInteger("STATUS", 0);
         reading.Status = GetMailboxStatus(status);
         if (status == 1) {
             reading.SendingTo = std::to_string(reply.GetInteger("TOO", 1));
             reading.CurrentRetry = std::to_string(reply.GetInteger("RETRY", 1));
         } else {
-            reading.SendingTo = texts::kNoMailTarget;
-            reading.CurrentRetry = texts::kNoMailTarget;
+            reading.SendingTo = monitor_texts::kNoMailTarget;
+            reading.CurrentRetry = monitor_texts::kNoMailTarget;
         }
         reading.Error = GetMailboxError(reply.GetInteger("ERROR", 0));
         return reading;
@@ -188,9 +188,9 @@ TWriteValue ParseWriteValue(TagKind kind, const std::string& text, char separato
     switch (kind) {
     case TagKind::Digital: {
         const std::string upper = UpperAscii(text);
-        if (upper == "1" || upper == texts::kOn || upper == "TRUE")
+        if (upper == "1" || upper == monitor_texts::kOn || upper == "TRUE")
             value.Boolean = true;
-        else if (upper == "0" || upper == texts::kOff || upper == "FALSE")
+        else if (upper == "0" || upper == monitor_texts::kOff || upper == "FALSE")
             value.Boolean = false;
         else
             throw IntegerConversionError(text);

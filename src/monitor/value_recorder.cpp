@@ -24,7 +24,7 @@ std::string CsvTime(const QDateTime& time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
 }
 
-std::string CsvHeader() { return texts::kCsvHeader; }
+std::string CsvHeader() { return monitor_texts::kCsvHeader; }
 
 std::string CsvLine(const TRecordRow& row)
 {

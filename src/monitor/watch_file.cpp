@@ -90,7 +90,7 @@ std::string Unescaped(std::string_view value, int line)
         const auto escape =
             std::find_if(std::begin(kEscapes), std::end(kEscapes), [next](auto e) { return e.first == next; });
         if (escape == std::end(kEscapes))
-            throw Damage{line, FormatText(texts::kWatchBadEscape, std::string(1, next))};
+            throw Damage{line, FormatText(monitor_texts::kWatchBadEscape, std::string(1, next))};
         text += escape->second;
         ++i;
     }
@@ -143,19 +143,19 @@ std::vector<TSection> Sections(std::string_view text)
         if (line[first] == '[' && line[last] == ']') {
             const std::string name(line.substr(first + 1, last - first - 1));
             if (sections.empty() && name != "WATCH")
-                throw Damage{lineNumber, texts::kWatchNotAList};
+                throw Damage{lineNumber, monitor_texts::kWatchNotAList};
             if (!SectionKind(name))
-                throw Damage{lineNumber, FormatText(texts::kWatchUnknownSection, "[" + name + "]")};
+                throw Damage{lineNumber, FormatText(monitor_texts::kWatchUnknownSection, "[" + name + "]")};
             if (!seen.insert(name).second)
-                throw Damage{lineNumber, FormatText(texts::kWatchSectionTwice, "[" + name + "]")};
+                throw Damage{lineNumber, FormatText(monitor_texts::kWatchSectionTwice, "[" + name + "]")};
             sections.push_back({name, lineNumber, {}});
             continue;
         }
         if (sections.empty())
-            throw Damage{lineNumber, texts::kWatchNotAList};
+            throw Damage{lineNumber, monitor_texts::kWatchNotAList};
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            throw Damage{lineNumber, texts::kWatchNotKeyValue};
+            throw Damage{lineNumber, monitor_texts::kWatchNotKeyValue};
         std::string_view key = line.substr(0, equals);
         key.remove_prefix(std::min(key.size(), key.find_first_not_of(" \t")));
         key.remove_suffix(key.size() - std::min(key.size(), key.find_last_not_of(" \t") + 1));
@@ -163,14 +163,14 @@ std::vector<TSection> Sections(std::string_view text)
         const std::string kind = SectionKind(section.Name)->first;
         if (!kKeys.at(kind).count(std::string(key)))
             throw Damage{lineNumber,
-                         FormatText(texts::kWatchUnknownKey, {std::string(key), "[" + section.Name + "]"})};
+                         FormatText(monitor_texts::kWatchUnknownKey, {std::string(key), "[" + section.Name + "]"})};
         const auto added = section.Entries.emplace(
             std::string(key), TEntry{lineNumber, Unescaped(line.substr(equals + 1), lineNumber)});
         if (!added.second)
-            throw Damage{lineNumber, FormatText(texts::kWatchKeyTwice, std::string(key))};
+            throw Damage{lineNumber, FormatText(monitor_texts::kWatchKeyTwice, std::string(key))};
     }
     if (sections.empty())
-        throw Damage{0, texts::kWatchNotAList};
+        throw Damage{0, monitor_texts::kWatchNotAList};
     return sections;
 }
 
@@ -188,7 +188,7 @@ public:
     {
         if (const TEntry* entry = Find(key))
             return *entry;
-        throw Damage{m_section.Line, FormatText(texts::kWatchMissingKey, {"[" + m_section.Name + "]", key})};
+        throw Damage{m_section.Line, FormatText(monitor_texts::kWatchMissingKey, {"[" + m_section.Name + "]", key})};
     }
     std::string Text(const char* key) const
     {
@@ -209,7 +209,7 @@ public:
         } catch (const QProtError&) {
         }
         throw Damage{entry.Line,
-                     FormatText(texts::kWatchBadNumber, {key, std::to_string(low), std::to_string(high)})};
+                     FormatText(monitor_texts::kWatchBadNumber, {key, std::to_string(low), std::to_string(high)})};
     }
 
 private:
@@ -233,7 +233,7 @@ TWatchList ListOf(const std::vector<TSection>& sections)
     const SectionReader watch(sections.front());
     const TEntry& version = watch.Required("VERSION");
     if (version.Value != std::to_string(kFileVersion))
-        throw Damage{version.Line, FormatText(texts::kWatchBadVersion, version.Value)};
+        throw Damage{version.Line, FormatText(monitor_texts::kWatchBadVersion, version.Value)};
     list.SetIntervalMs(watch.Number("INTERVAL", TWatchList::kMinIntervalMs, TWatchList::kMaxIntervalMs,
                                     TWatchList::kDefaultIntervalMs));
     list.SetSpanSeconds(watch.Number("SPAN", TWatchList::kMinSpanSeconds, TWatchList::kMaxSpanSeconds,
@@ -250,7 +250,7 @@ TWatchList ListOf(const std::vector<TSection>& sections)
         TDeviceData device;
         const TEntry& ip = reader.Required("IP");
         if (ip.Value.empty())
-            throw Damage{ip.Line, texts::kWatchEmptyAddress};
+            throw Damage{ip.Line, monitor_texts::kWatchEmptyAddress};
         device.IP = ip.Value;
         device.RemoteHost = reader.Text("REMOTE");
         device.MAC = reader.Text("MAC");
@@ -265,7 +265,7 @@ TWatchList ListOf(const std::vector<TSection>& sections)
             continue;
         if (list.Rows().size() >= TWatchList::kMaxRows)
             throw Damage{section.Line,
-                         FormatText(texts::kWatchTooManyRows, std::to_string(TWatchList::kMaxRows))};
+                         FormatText(monitor_texts::kWatchTooManyRows, std::to_string(TWatchList::kMaxRows))};
         const SectionReader reader(section);
         const TEntry& gatewayEntry = reader.Required("GATEWAY");
         int number = 0;
@@ -274,7 +274,7 @@ TWatchList ListOf(const std::vector<TSection>& sections)
         } catch (const QProtError&) {
         }
         if (!gateways.count(number))
-            throw Damage{gatewayEntry.Line, FormatText(texts::kWatchNoSuchGateway, gatewayEntry.Value)};
+            throw Damage{gatewayEntry.Line, FormatText(monitor_texts::kWatchNoSuchGateway, gatewayEntry.Value)};
         // Without TAG the row names its tag by NAME alone and takes index and kind from the
         // gateway's tag list.
         const int tag = reader.Number("TAG", 0, kMaxMonitorTags - 1, -1);
@@ -282,11 +282,11 @@ TWatchList ListOf(const std::vector<TSection>& sections)
         TagKind kind = TagKind::Integer;
         if (tag >= 0) {
             const TEntry& kindEntry = reader.Required("KIND");
-            const auto label = std::find_if(std::begin(texts::kKindLabels), std::end(texts::kKindLabels),
+            const auto label = std::find_if(std::begin(monitor_texts::kKindLabels), std::end(monitor_texts::kKindLabels),
                                             [&](const char* text) { return kindEntry.Value == text; });
-            if (label == std::end(texts::kKindLabels))
-                throw Damage{kindEntry.Line, texts::kWatchBadKind};
-            kind = static_cast<TagKind>(label - std::begin(texts::kKindLabels));
+            if (label == std::end(monitor_texts::kKindLabels))
+                throw Damage{kindEntry.Line, monitor_texts::kWatchBadKind};
+            kind = static_cast<TagKind>(label - std::begin(monitor_texts::kKindLabels));
         }
         if (!joined.count(number))
             joined[number] = list.AddGateway(gateways[number]);
@@ -294,18 +294,18 @@ TWatchList ListOf(const std::vector<TSection>& sections)
         TWatchRow& row = *list.Row(id);
         if (const TEntry* chart = reader.Find("CHART")) {
             if (chart->Value != "0" && chart->Value != "1")
-                throw Damage{chart->Line, texts::kWatchBadFlag};
+                throw Damage{chart->Line, monitor_texts::kWatchBadFlag};
             row.OnChart = chart->Value == "1";
         }
         if (const TEntry* axis = reader.Find("AXIS")) {
             if (axis->Value != kAxisNames[0] && axis->Value != kAxisNames[1])
-                throw Damage{axis->Line, texts::kWatchBadAxis};
+                throw Damage{axis->Line, monitor_texts::kWatchBadAxis};
             row.Axis = axis->Value == kAxisNames[1] ? ChartAxis::Right : ChartAxis::Left;
         }
         if (const TEntry* colour = reader.Find("COLOUR")) {
             const auto rgb = ColourOf(colour->Value);
             if (!rgb)
-                throw Damage{colour->Line, texts::kWatchBadColour};
+                throw Damage{colour->Line, monitor_texts::kWatchBadColour};
             row.Colour = *rgb;
         }
     }
@@ -381,9 +381,9 @@ TWatchFileRead OpenWatchFile(const std::string& path)
 {
     const FileReadResult file = ReadFileBytes(path, kMaxWatchFileBytes);
     if (file.Status == FileReadStatus::TooLarge)
-        return {std::nullopt, 0, FormatText(texts::kWatchTooLarge, path)};
+        return {std::nullopt, 0, FormatText(monitor_texts::kWatchTooLarge, path)};
     if (file.Status != FileReadStatus::Ok)
-        return {std::nullopt, 0, FormatText(texts::kWatchCannotRead, path)};
+        return {std::nullopt, 0, FormatText(monitor_texts::kWatchCannotRead, path)};
     return ReadWatchFile(file.Bytes);
 }
 

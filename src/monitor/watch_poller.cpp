@@ -31,7 +31,7 @@ TWatchRowDisplay MissingDisplay()
 {
     TWatchRowDisplay display;
     display.State = WatchRowState::TagMissing;
-    display.Status = texts::kWatchTagMissing;
+    display.Status = monitor_texts::kWatchTagMissing;
     return display;
 }
 
@@ -218,18 +218,18 @@ TWatchTickReport TWatchPoller::EndTick(const TWatchTickPlan& plan, const TWatchT
         if (!replied) {
             // What was read before stays, greyed.
             row.State = WatchRowState::NoResponse;
-            row.Status = texts::kWatchNoResponse;
+            row.Status = monitor_texts::kWatchNoResponse;
             cells[request.Row] = "";
             continue;
         }
         const auto reading = ReadValues(answer.Reply.Reply, request.Kind, m_separator);
         if (!reading) {
             row.State = WatchRowState::NoValue;
-            row.Value = texts::kWatchNoValue;
+            row.Value = monitor_texts::kWatchNoValue;
             row.Status.clear();
             row.Alarm.clear();
             row.AlarmState = 0;
-            cells[request.Row] = texts::kWatchNoValue;
+            cells[request.Row] = monitor_texts::kWatchNoValue;
             continue;
         }
         if (ResultCode(answer.Reply.Reply) == kNoSuchTagResult) {
@@ -258,7 +258,7 @@ TWatchTickReport TWatchPoller::EndTick(const TWatchTickPlan& plan, const TWatchT
         if (!m_recorder.RecordLine(report.CsvLine)) {
             const std::string path = m_recorder.Path();
             StopRecording();
-            report.Messages.push_back(FormatText(texts::kCannotRecord, path));
+            report.Messages.push_back(FormatText(monitor_texts::kCannotRecord, path));
         }
     }
     return report;
@@ -288,7 +288,7 @@ std::optional<std::string> TWatchPoller::StartRecording(const TWatchList& list, 
 {
     StopRecording();
     if (!m_recorder.Open(path, WatchCsvHeader(list)))
-        return FormatText(texts::kCannotRecord, path);
+        return FormatText(monitor_texts::kCannotRecord, path);
     SetColumns(list);
     return std::nullopt;
 }

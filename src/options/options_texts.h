@@ -1,7 +1,7 @@
 #pragma once
 
 // Texts of the options storage that reach the user.
-namespace qvs::texts {
+namespace qvs::options_texts {
 
 inline constexpr const char* kOptionsUnreadable =
     "The settings file %s cannot be read, so it was not changed.";
@@ -12,4 +12,4 @@ inline constexpr const char* kCredentialsTooLong =
 inline constexpr const char* kCredentialsWithSlash =
     "The proxy user name and password cannot contain the character \"/\".";
 
-}  // namespace qvs::texts
+}  // namespace qvs::options_texts

@@ -95,7 +95,7 @@ QVSOptions::WriteResult QVSOptions::Write(Change change) const
 {
     IniStore store;
     if (!store.Load(m_fileName))
-        return {false, FormatText(texts::kOptionsUnreadable, m_fileName)};
+        return {false, FormatText(options_texts::kOptionsUnreadable, m_fileName)};
     change(store);
     const QString folder = QFileInfo(QString::fromStdString(m_fileName)).absolutePath();
     if (!QDir().exists(folder) && QDir().mkpath(folder))
@@ -108,10 +108,10 @@ QVSOptions::WriteResult QVSOptions::EncodeCredentials(const Credentials& credent
 {
     if (credentials.User.find('/') != std::string::npos
         || credentials.Password.find('/') != std::string::npos)
-        return {false, texts::kCredentialsWithSlash};
+        return {false, options_texts::kCredentialsWithSlash};
     const std::string packet = AuthDataPacket(credentials);
     if (packet.size() > kMaxAuthDataPacket)
-        return {false, texts::kCredentialsTooLong};
+        return {false, options_texts::kCredentialsTooLong};
     encoded = EncodeAuthData(packet);
     return {true, {}};
 }

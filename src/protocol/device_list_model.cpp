@@ -31,7 +31,7 @@ DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) 
 
 DeviceListModel::Cells DeviceListModel::CellsOf(const TDeviceData& d)
 {
-    return {d.Name, d.Host, d.MAC, d.Version, d.DHCP ? texts::kYes : texts::kNo, d.IP, d.Netmask,
+    return {d.Name, d.Host, d.MAC, d.Version, d.DHCP ? protocol_texts::kYes : protocol_texts::kNo, d.IP, d.Netmask,
             d.Gateway, d.RemoteHost, d.HasHostName ? "1" : "0", d.IsKavro ? "1" : "0",
             std::to_string(d.Flavour)};
 }
@@ -132,7 +132,7 @@ QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
         return {};
-    return QString::fromLatin1(texts::kDeviceListHeaders[section]);
+    return QString::fromLatin1(protocol_texts::kDeviceListHeaders[section]);
 }
 
 }  // namespace qvs

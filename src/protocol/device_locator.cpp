@@ -124,7 +124,7 @@ void DeviceLocator::Open()
     }
     if (!fallbackReason.isEmpty() && fallbackPort != 0)
         emit warning(QString::fromStdString(FormatText(
-            texts::kUdpPortFallback,
+            protocol_texts::kUdpPortFallback,
             {fallbackReason.toStdString(), std::to_string(fallbackPort)})));
 }
 
@@ -153,7 +153,7 @@ bool DeviceLocator::SendUDPPacket(const std::string& text)
         if (socket->writeDatagram(bytes, m_settings.Target.Address, m_settings.Target.Port) == bytes.size())
             ++sent;
     if (sent == 0) {
-        emit error(QString::fromLatin1(texts::kUdpConflict));
+        emit error(QString::fromLatin1(protocol_texts::kUdpConflict));
         return false;
     }
     return true;
@@ -231,8 +231,8 @@ void DeviceLocator::tmrUDPResponseTimer()
         const bool ok = m_result;
         m_result = false;
         m_expectedMAC.clear();
-        emit setNetworkFinished(ok, QString::fromLatin1(ok ? texts::kDeviceConfigured
-                                                           : texts::kErrorSettingDevice));
+        emit setNetworkFinished(ok, QString::fromLatin1(ok ? protocol_texts::kDeviceConfigured
+                                                           : protocol_texts::kErrorSettingDevice));
     }
 }
 

@@ -19,7 +19,7 @@ public:
     ExchangeReply Send(const TPacket& request, const char* information)
     {
         if (m_stop.Stopped())
-            return {false, {}, texts::kStoppedBeforeSending};
+            return {false, {}, protocol_texts::kStoppedBeforeSending};
         if (m_observer)
             m_observer->OnStatus(information);
         return m_exchange.ExchangeVia(m_target.IP, m_target.RemoteHost, Endpoint::Admin, request);
@@ -56,7 +56,7 @@ PropsResult Write(Session& session, const TPacket& request, const char* informat
     const ExchangeReply reply = session.Send(request, information);
     if (!reply.Ok) {
         result.Result = PropsResult::Status::NoResponse;
-        result.Errors = {texts::kNoResponse, refused};
+        result.Errors = {protocol_texts::kNoResponse, refused};
     } else if (!reply.Reply.IsName("ACK")) {
         result.Result = PropsResult::Status::Refused;
         result.Errors = {refused};
@@ -79,7 +79,7 @@ NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target
     Session session(exchange, target, observer, stop);
     NetworkRead read;
     try {
-        ExchangeReply reply = session.Send("GETNET", texts::kGettingNetwork);
+        ExchangeReply reply = session.Send("GETNET", protocol_texts::kGettingNetwork);
         const bool networkAnswered = reply.Ok;
         if (reply.Ok && reply.Reply.IsName("NETWORK")) {
             const TPacket& p = reply.Reply;
@@ -94,15 +94,15 @@ NetworkRead GetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target
             read.Network = network;
         } else {
             if (!reply.Ok)
-                read.Errors.push_back(texts::kNoResponse);
-            read.Errors.push_back(texts::kNotValidResponse);
+                read.Errors.push_back(protocol_texts::kNoResponse);
+            read.Errors.push_back(protocol_texts::kNotValidResponse);
         }
 
-        reply = session.Send("GETLOG", texts::kGettingLog);
+        reply = session.Send("GETLOG", protocol_texts::kGettingLog);
         if (reply.Ok)
             read.Log = ReadLog(reply.Reply);
         else
-            read.Errors.push_back(texts::kNoResponse);
+            read.Errors.push_back(protocol_texts::kNoResponse);
         read.NoAnswer = !networkAnswered && !reply.Ok;
     } catch (const QProtError& error) {
         read.Errors.push_back(error.what());
@@ -118,10 +118,10 @@ AdminPasswordRead ReadAdminPassword(IPacketExchange& exchange, const PropsTarget
 {
     Session session(exchange, target, observer, stop);
     AdminPasswordRead read;
-    const ExchangeReply reply = session.Send("GETADMIN", texts::kGettingUserData);
+    const ExchangeReply reply = session.Send("GETADMIN", protocol_texts::kGettingUserData);
     read.Answered = reply.Ok;
     if (!reply.Ok) {
-        read.Errors.push_back(texts::kNoResponse);
+        read.Errors.push_back(protocol_texts::kNoResponse);
         return read;
     }
     try {
@@ -146,23 +146,23 @@ GeneralRead GetKavroGralProps(IPacketExchange& exchange, const PropsTarget& targ
     }
     Session session(exchange, target, observer, stop);
     try {
-        ExchangeReply reply = session.Send("GETUSER", texts::kGettingUserData);
+        ExchangeReply reply = session.Send("GETUSER", protocol_texts::kGettingUserData);
         if (!reply.Ok) {
-            read.Errors.push_back(texts::kNoResponse);
+            read.Errors.push_back(protocol_texts::kNoResponse);
             return read;
         }
         read.UserName = reply.Reply.IsName("USER") ? reply.Reply.GetString("USERNAME", "") : std::string();
 
-        reply = session.Send("GETTIME", texts::kGettingDateTime);
+        reply = session.Send("GETTIME", protocol_texts::kGettingDateTime);
         if (!reply.Ok) {
-            read.Errors.push_back(texts::kNoResponse);
+            read.Errors.push_back(protocol_texts::kNoResponse);
             return read;
         }
         read.Time = reply.Reply.GetDateTime("TIME", CurrentLocalDateTime());
 
-        reply = session.Send("GETLOG", texts::kGettingLog);
+        reply = session.Send("GETLOG", protocol_texts::kGettingLog);
         if (!reply.Ok) {
-            read.Errors.push_back(texts::kNoResponse);
+            read.Errors.push_back(protocol_texts::kNoResponse);
             return read;
         }
         read.Log = ReadLog(reply.Reply);
@@ -192,13 +192,13 @@ PropsResult SetKavroNetwork(IPacketExchange& exchange, const PropsTarget& target
                             const TKavroNetwork& network, IProgressObserver* observer, StopToken stop)
 {
     Session session(exchange, target, observer, stop);
-    PropsResult result = Write(session, BuildSetNetPacket(password, network), texts::kSettingNetwork,
-                               texts::kDeviceConfigured, texts::kErrorSettingDevice);
+    PropsResult result = Write(session, BuildSetNetPacket(password, network), protocol_texts::kSettingNetwork,
+                               protocol_texts::kDeviceConfigured, protocol_texts::kErrorSettingDevice);
     if (!result.Done())
         return result;
     TPacket reset;
     reset.NewPacket("RESET");
-    return Write(session, reset, texts::kResettingDevice, texts::kDeviceConfigured, texts::kErrorSettingDevice);
+    return Write(session, reset, protocol_texts::kResettingDevice, protocol_texts::kDeviceConfigured, protocol_texts::kErrorSettingDevice);
 }
 
 NetworkSetup MakeNetworkSetup(const TDeviceData& row, const std::string& password, const TKavroNetwork& network)
@@ -223,7 +223,7 @@ PropsResult SetKavroUser(IPacketExchange& exchange, const PropsTarget& target, c
     request.NewPacket("SETUSER");
     request.AddString("USERNAME", userName);
     request.AddString("PWD", userPassword);
-    return Write(session, request, texts::kSettingUser, texts::kUserConfigured, texts::kNotValidResponse);
+    return Write(session, request, protocol_texts::kSettingUser, protocol_texts::kUserConfigured, protocol_texts::kNotValidResponse);
 }
 
 PropsResult SetKavroAdmin(IPacketExchange& exchange, const PropsTarget& target, const std::string& newPassword,
@@ -233,7 +233,7 @@ PropsResult SetKavroAdmin(IPacketExchange& exchange, const PropsTarget& target, 
     TPacket request;
     request.NewPacket("SETADMIN");
     request.AddString("PWD", newPassword);
-    return Write(session, request, texts::kSettingAdmin, texts::kAdminConfigured, texts::kNotValidResponse);
+    return Write(session, request, protocol_texts::kSettingAdmin, protocol_texts::kAdminConfigured, protocol_texts::kNotValidResponse);
 }
 
 PropsResult SetKavroDateTime(IPacketExchange& exchange, const PropsTarget& target, LocalDateTime value,
@@ -243,7 +243,7 @@ PropsResult SetKavroDateTime(IPacketExchange& exchange, const PropsTarget& targe
     TPacket request;
     request.NewPacket("SETTIME");
     request.AddDateTime("TIME", std::chrono::floor<std::chrono::seconds>(value));
-    return Write(session, request, texts::kSettingDateTime, texts::kDateTimeConfigured, texts::kNotValidResponse);
+    return Write(session, request, protocol_texts::kSettingDateTime, protocol_texts::kDateTimeConfigured, protocol_texts::kNotValidResponse);
 }
 
 PropsResult SetKavroLog(IPacketExchange& exchange, const PropsTarget& target, const TKavroLog& log,
@@ -255,13 +255,13 @@ PropsResult SetKavroLog(IPacketExchange& exchange, const PropsTarget& target, co
     request.AddBoolean("ENABLE", log.Enable);
     request.AddInteger("TIME", log.Interval);
     request.AddInteger("COUNT", log.Count);
-    return Write(session, request, texts::kSettingLog, texts::kLogConfigured, texts::kNoLogging);
+    return Write(session, request, protocol_texts::kSettingLog, protocol_texts::kLogConfigured, protocol_texts::kNoLogging);
 }
 
 std::optional<std::string> CheckNewPasswords(const std::string& password, const std::string& retyped)
 {
     if (password != retyped)
-        return texts::kNewPasswordsDoNotMatch;
+        return protocol_texts::kNewPasswordsDoNotMatch;
     return std::nullopt;
 }
 
@@ -269,14 +269,14 @@ std::optional<std::string> CheckDevicePassword(const std::string& entered,
                                                const std::optional<std::string>& adminPassword)
 {
     if (!adminPassword || *adminPassword != entered)
-        return texts::kNotValidPassword;
+        return protocol_texts::kNotValidPassword;
     return std::nullopt;
 }
 
 std::optional<std::string> CheckLogValues(const TKavroLog& log)
 {
     if (log.Interval < 10 || log.Interval > 3600 || log.Count < 0 || log.Count > 16)
-        return texts::kLogRangeError;
+        return protocol_texts::kLogRangeError;
     return std::nullopt;
 }
 

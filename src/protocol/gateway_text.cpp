@@ -9,7 +9,7 @@ std::optional<std::string> RefuseOutsideLatin1(const QString& text)
 {
     const auto outside = FirstOutsideLatin1(text);
     if (!outside) return std::nullopt;
-    return FormatText(texts::kNotLatin1, outside->toStdString());
+    return FormatText(protocol_texts::kNotLatin1, outside->toStdString());
 }
 
 }  // namespace qvs

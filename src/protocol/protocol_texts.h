@@ -1,7 +1,7 @@
 #pragma once
 
 // Texts of the device protocol that reach the user.
-namespace qvs::texts {
+namespace qvs::protocol_texts {
 
 inline constexpr const char* kNotValidInteger = "'%s' is not a valid integer value";
 inline constexpr const char* kNotValidFloat = "'%s' is not a valid floating point value";
@@ -57,11 +57,23 @@ inline constexpr const char* kLogRangeError = "Error";
 inline constexpr const char* kLogConfigured = "Log Configuration sent.";
 inline constexpr const char* kNoLogging = "No Logging capabilities in Device.";
 
+// What a gateway tells of itself, as every window that shows it labels it.
+inline constexpr const char* kGroupDeviceInformation = "Device Information";
+inline constexpr const char* kLabelDevice = "Device";
+inline constexpr const char* kLabelHost = "Host";
+inline constexpr const char* kLabelHostName = "Host name";
+inline constexpr const char* kLabelMac = "MAC";
+inline constexpr const char* kLabelFirmware = "Firmware";
+inline constexpr const char* kLabelFirmwareVersion = "Firmware Version";
+inline constexpr const char* kLabelIpAddress = "IP Address";
+inline constexpr const char* kLabelNetmask = "Netmask";
+inline constexpr const char* kLabelGateway = "Gateway";
+
 // Device list headers; the last three columns are not shown.
 inline constexpr const char* kDeviceListHeaders[12] = {
-    "Device", "Host", "MAC", "Version", "DHCP", "IP Address", "Netmask", "Gateway",
+    kLabelDevice, kLabelHost, kLabelMac, "Version", "DHCP", kLabelIpAddress, kLabelNetmask, kLabelGateway,
     "Remote IP/Host", "", "", ""};
 inline constexpr const char* kYes = "Yes";
 inline constexpr const char* kNo = "No";
 
-}  // namespace qvs::texts
+}  // namespace qvs::protocol_texts

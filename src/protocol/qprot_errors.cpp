@@ -8,12 +8,12 @@ namespace qvs {
 // The packet is copied, not moved: the order in which the two arguments are evaluated is
 // unspecified, and a move could empty it before the message quotes it.
 MalformedPacketError::MalformedPacketError(std::string packet)
-    : QProtError(FormatText(texts::kMalformedPacket, packet.substr(0, 200)), packet) {}
+    : QProtError(FormatText(protocol_texts::kMalformedPacket, packet.substr(0, 200)), packet) {}
 
 IntegerConversionError::IntegerConversionError(std::string text)
-    : ConversionError(FormatText(texts::kNotValidInteger, text), text) {}
+    : ConversionError(FormatText(protocol_texts::kNotValidInteger, text), text) {}
 
 FloatConversionError::FloatConversionError(std::string text)
-    : ConversionError(FormatText(texts::kNotValidFloat, text), text) {}
+    : ConversionError(FormatText(protocol_texts::kNotValidFloat, text), text) {}
 
 }  // namespace qvs

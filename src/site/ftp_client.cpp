@@ -165,27 +165,27 @@ std::optional<uint32_t> FtpClient::Resolve(const std::string& host, const std::s
             pending->Done.notify_all();
         }).detach();
     } catch (const std::system_error& error) {
-        Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, error.what()}));
+        Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, error.what()}));
         return std::nullopt;
     }
     const auto start = Clock::now();
     std::unique_lock lock(pending->Mutex);
     while (!pending->Result) {
         if (Stopped()) {
-            Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
             return std::nullopt;
         }
         const int left = m_connectTimeoutMs - ElapsedMs(start);
         if (left <= 0) {
             Fail(FtpFailure::NoConnection,
-                 FormatText(texts::kFtpNoConnection,
-                            {where, FormatText(texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))}));
+                 FormatText(site_texts::kFtpNoConnection,
+                            {where, FormatText(site_texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))}));
             return std::nullopt;
         }
         pending->Done.wait_for(lock, std::chrono::milliseconds(std::min(left, kStopCheckMs)));
     }
     if (!pending->Result->Address)
-        Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, pending->Result->Error}));
+        Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, pending->Result->Error}));
     return pending->Result->Address;
 }
 
@@ -206,12 +206,12 @@ bool FtpClient::Connect(const std::string& host, int port)
 
     m_control = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_control < 0)
-        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, std::strerror(errno)}));
+        return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, std::strerror(errno)}));
     if (::connect(m_control, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS) {
             const int error = errno;
             Close();
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, std::strerror(error)}));
+            return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, std::strerror(error)}));
         }
         // The lookup and the connection share the connect time-out.
         const Wait wait = WaitFor(m_control, POLLOUT, std::max(1, m_connectTimeoutMs - ElapsedMs(start)), true);
@@ -222,11 +222,11 @@ bool FtpClient::Connect(const std::string& host, int port)
         if (wait != Wait::Ready || error != 0) {
             Close();
             if (wait == Wait::Stopped)
-                return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+                return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
             const std::string reason = wait == Wait::TimedOut
-                                           ? FormatText(texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))
+                                           ? FormatText(site_texts::kFtpTimedOut, std::to_string(m_connectTimeoutMs))
                                            : std::string(std::strerror(error ? error : errno));
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, reason}));
+            return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, reason}));
         }
     }
     FtpReply greeting = ReadReply();
@@ -238,7 +238,7 @@ bool FtpClient::Connect(const std::string& host, int port)
     }
     if (greeting.Code != 220) {
         Close();
-        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpNoConnection, {where, greeting.Text}));
+        return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpNoConnection, {where, greeting.Text}));
     }
     return true;
 }
@@ -260,10 +260,10 @@ bool FtpClient::SendAll(int fd, std::string_view bytes, bool honourStop, const s
             if (wait == Wait::Ready)
                 continue;
             if (wait == Wait::Stopped)
-                return Fail(FtpFailure::Stopped, texts::kFtpStopped);
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+                return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
+            return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
         }
-        return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        return Fail(FtpFailure::NoConnection, site_texts::kFtpConnectionClosed);
     }
     return true;
 }
@@ -272,22 +272,22 @@ bool FtpClient::Receive(bool honourStop, int timeoutMs)
 {
     const Wait wait = WaitFor(m_control, POLLIN, timeoutMs, honourStop);
     if (wait == Wait::Stopped)
-        return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+        return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
     if (wait != Wait::Ready)
-        return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(timeoutMs)));
+        return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpTimedOut, std::to_string(timeoutMs)));
     char chunk[4096];
     const ssize_t n = ::recv(m_control, chunk, sizeof chunk, 0);
     if (n > 0)
         m_replies.Append(std::string_view(chunk, static_cast<size_t>(n)));
     else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-        return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        return Fail(FtpFailure::NoConnection, site_texts::kFtpConnectionClosed);
     return true;
 }
 
 FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
 {
     if (m_control < 0) {
-        Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        Fail(FtpFailure::NoConnection, site_texts::kFtpConnectionClosed);
         return {};
     }
     if (timeoutMs < 0)
@@ -299,7 +299,7 @@ FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
         case FtpReplyReader::Status::Complete:
             return reply;
         case FtpReplyReader::Status::Bad:
-            Fail(FtpFailure::Refused, FormatText(texts::kFtpBadReply, bad));
+            Fail(FtpFailure::Refused, FormatText(site_texts::kFtpBadReply, bad));
             return {};
         case FtpReplyReader::Status::NeedMore:
             break;
@@ -314,12 +314,12 @@ FtpReply FtpClient::ReadReply(bool honourStop, int timeoutMs)
 FtpReply FtpClient::Command(const std::string& line)
 {
     if (m_control < 0) {
-        Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+        Fail(FtpFailure::NoConnection, site_texts::kFtpConnectionClosed);
         return {};
     }
     // The last guard against a value that would end the line early and add a command.
     if (!FitsFtpCommand(line)) {
-        Fail(FtpFailure::Refused, texts::kFtpUnsafeCommand);
+        Fail(FtpFailure::Refused, site_texts::kFtpUnsafeCommand);
         return {};
     }
     if (!SendAll(m_control, line + "\r\n", true))
@@ -335,7 +335,7 @@ bool FtpClient::Expect(const FtpReply& reply, const std::string& line, std::init
         if (reply.Code == code || (code < 10 && reply.Code / 100 == code))
             return true;
     }
-    return Fail(FtpFailure::Refused, FormatText(texts::kFtpRefused, {ShownCommand(line), reply.Text}));
+    return Fail(FtpFailure::Refused, FormatText(site_texts::kFtpRefused, {ShownCommand(line), reply.Text}));
 }
 
 bool FtpClient::LogOn(const std::vector<FtpLogonStep>& steps)
@@ -426,9 +426,9 @@ int FtpClient::OpenData(const std::string& command)
             int none = -1;
             if (wait == Wait::Stopped) {
                 AbortTransfer(none);
-                Fail(FtpFailure::Stopped, texts::kFtpStopped);
+                Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
             } else {
-                Fail(FtpFailure::NoConnection, texts::kFtpNoDataConnection);
+                Fail(FtpFailure::NoConnection, site_texts::kFtpNoDataConnection);
             }
             return -1;
         }
@@ -483,13 +483,13 @@ bool FtpClient::List(std::string& listing)
     for (;;) {
         if (Stopped()) {
             AbortTransfer(data);
-            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
         }
         const ssize_t n = ::recv(data, chunk.get(), kDataChunk, 0);
         if (n > 0) {
             if (listing.size() + static_cast<size_t>(n) > kMaxListing) {
                 AbortTransfer(data);
-                return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(kMaxListing)));
+                return Fail(FtpFailure::Refused, FormatText(site_texts::kFtpTooLarge, std::to_string(kMaxListing)));
             }
             listing.append(chunk.get(), static_cast<size_t>(n));
             continue;
@@ -500,14 +500,14 @@ bool FtpClient::List(std::string& listing)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             CloseFd(data);
-            return Fail(FtpFailure::NoConnection, texts::kFtpConnectionClosed);
+            return Fail(FtpFailure::NoConnection, site_texts::kFtpConnectionClosed);
         }
         const Wait wait = WaitFor(data, POLLIN, m_readTimeoutMs, true);
         if (wait == Wait::Stopped)
             continue;  // aborted above
         if (wait != Wait::Ready) {
             CloseFd(data, true);
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+            return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
         }
     }
     return FinishTransfer(data, "LIST");
@@ -524,7 +524,7 @@ bool FtpClient::Store(const std::string& name, std::string_view bytes, const Pro
     while (static_cast<size_t>(sent) < bytes.size()) {
         if (Stopped()) {
             AbortTransfer(data);
-            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
         }
         const std::string_view chunk = bytes.substr(static_cast<size_t>(sent), kDataChunk);
         const auto taken = [&](size_t n) {
@@ -539,7 +539,7 @@ bool FtpClient::Store(const std::string& name, std::string_view bytes, const Pro
             const std::string broken = m_error;
             const FtpReply reply = ReadReply();
             return Fail(reply.Code ? FtpFailure::Refused : FtpFailure::NoConnection,
-                        reply.Code ? FormatText(texts::kFtpRefused, {command, reply.Text}) : broken);
+                        reply.Code ? FormatText(site_texts::kFtpRefused, {command, reply.Text}) : broken);
         }
     }
     told.Finished(sent);
@@ -558,13 +558,13 @@ bool FtpClient::Retrieve(const std::string& name, std::string& bytes, int64_t ma
     for (;;) {
         if (Stopped()) {
             AbortTransfer(data);
-            return Fail(FtpFailure::Stopped, texts::kFtpStopped);
+            return Fail(FtpFailure::Stopped, site_texts::kFtpStopped);
         }
         const ssize_t n = ::recv(data, chunk.get(), kDataChunk, 0);
         if (n > 0) {
             if (static_cast<int64_t>(bytes.size()) + n > maxBytes) {
                 AbortTransfer(data);
-                return Fail(FtpFailure::Refused, FormatText(texts::kFtpTooLarge, std::to_string(maxBytes)));
+                return Fail(FtpFailure::Refused, FormatText(site_texts::kFtpTooLarge, std::to_string(maxBytes)));
             }
             bytes.append(chunk.get(), static_cast<size_t>(n));
             told.Moved(static_cast<int64_t>(bytes.size()));
@@ -580,15 +580,15 @@ bool FtpClient::Retrieve(const std::string& name, std::string& bytes, int64_t ma
             CloseFd(data);
             const FtpReply reply = ReadReply();
             return Fail(reply.Code ? FtpFailure::Refused : FtpFailure::NoConnection,
-                        reply.Code ? FormatText(texts::kFtpRefused, {command, reply.Text})
-                                   : std::string(texts::kFtpConnectionClosed));
+                        reply.Code ? FormatText(site_texts::kFtpRefused, {command, reply.Text})
+                                   : std::string(site_texts::kFtpConnectionClosed));
         }
         const Wait wait = WaitFor(data, POLLIN, m_readTimeoutMs, true);
         if (wait == Wait::Stopped)
             continue;  // aborted at the top of the loop
         if (wait != Wait::Ready) {
             CloseFd(data, true);
-            return Fail(FtpFailure::NoConnection, FormatText(texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
+            return Fail(FtpFailure::NoConnection, FormatText(site_texts::kFtpTimedOut, std::to_string(m_readTimeoutMs)));
         }
     }
     return FinishTransfer(data, command);

@@ -78,15 +78,15 @@ FtpSettings MakeFtpSettings(const TDeviceData& device, const FtpProxyOptions& op
 std::optional<std::string> UnsafeFtpValue(const FtpSettings& s)
 {
     const std::pair<const std::string*, const char*> values[] = {
-        {&s.Host, texts::kFtpValueHost},
-        {&s.User, texts::kFtpValueUser},
-        {&s.Password, texts::kFtpValuePassword},
-        {&s.FirewallUser, texts::kFtpValueFirewallUser},
-        {&s.FirewallPassword, texts::kFtpValueFirewallPassword},
+        {&s.Host, site_texts::kFtpValueHost},
+        {&s.User, site_texts::kFtpValueUser},
+        {&s.Password, site_texts::kFtpValuePassword},
+        {&s.FirewallUser, site_texts::kFtpValueFirewallUser},
+        {&s.FirewallPassword, site_texts::kFtpValueFirewallPassword},
     };
     for (const auto& [value, name] : values) {
         if (!FitsFtpCommand(*value))
-            return FormatText(texts::kFtpUnsafeValue, name);
+            return FormatText(site_texts::kFtpUnsafeValue, name);
     }
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ FtpSiteTransfer::FtpSiteTransfer(FtpSettings settings, IProgressObserver& observ
 
 bool FtpSiteTransfer::InitFtpClient(FtpClient& client)
 {
-    m_observer.OnStatus(texts::kFtpConnecting);
+    m_observer.OnStatus(site_texts::kFtpConnecting);
     const std::string& host = m_settings.UseProxy ? m_settings.ProxyHost : m_settings.Host;
     const int port = m_settings.UseProxy ? m_settings.ProxyPort : m_settings.Port;
     return client.Connect(host, port) && client.LogOn(LogonSteps(m_settings));
@@ -48,7 +48,7 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
     if (!client.SetBinary())
         return Failed(client, SiteTransferStatus::Failed);
 
-    m_observer.OnStatus(texts::kFtpSending);
+    m_observer.OnStatus(site_texts::kFtpSending);
     const auto expected = static_cast<int64_t>(package.size());
     m_observer.OnWorkBegin(expected);
     const bool stored = client.Store(kSiteFtpFile, package, [&](int64_t moved) { m_observer.OnProgress(moved, expected); });
@@ -56,7 +56,7 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
     if (!stored)
         return Failed(client, SiteTransferStatus::Failed);
 
-    m_observer.OnStatus(texts::kFtpDisconnecting);
+    m_observer.OnStatus(site_texts::kFtpDisconnecting);
     client.Quit();
     return {};
 }
@@ -80,10 +80,10 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
     if (!expected) {
         client.Quit();
         const std::string line = listing.substr(0, listing.find_first_of("\r\n"));
-        return {SiteTransferStatus::Failed, FtpFailure::Refused, FormatText(texts::kFtpListingSize, line)};
+        return {SiteTransferStatus::Failed, FtpFailure::Refused, FormatText(site_texts::kFtpListingSize, line)};
     }
 
-    m_observer.OnStatus(texts::kFtpGetting);
+    m_observer.OnStatus(site_texts::kFtpGetting);
     m_observer.OnWorkBegin(*expected);
     const bool retrieved = client.Retrieve(kSiteFtpFile, package, kMaxSiteDownload,
                                            [&](int64_t moved) { m_observer.OnProgress(moved, *expected); });
@@ -93,7 +93,7 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
         return Failed(client, SiteTransferStatus::Failed);
     }
 
-    m_observer.OnStatus(texts::kFtpDisconnecting);
+    m_observer.OnStatus(site_texts::kFtpDisconnecting);
     client.Quit();
     return {};
 }
@@ -102,17 +102,17 @@ const char* FinalStatusText(const SiteTransferResult& result)
 {
     switch (result.Status) {
     case SiteTransferStatus::Completed:
-        return texts::kFtpCompleted;
+        return site_texts::kFtpCompleted;
     case SiteTransferStatus::Canceled:
-        return texts::kFtpCanceled;
+        return site_texts::kFtpCanceled;
     default:
-        return texts::kFtpError;
+        return site_texts::kFtpError;
     }
 }
 
 std::string ProgressText(int64_t moved, int64_t expected)
 {
-    return FormatText(texts::kFtpProgress, {std::to_string(moved), std::to_string(expected)});
+    return FormatText(site_texts::kFtpProgress, {std::to_string(moved), std::to_string(expected)});
 }
 
 std::optional<std::string> RateText(int64_t moved, int64_t elapsedMs)
@@ -122,7 +122,7 @@ std::optional<std::string> RateText(int64_t moved, int64_t elapsedMs)
     const double rate = static_cast<double>(moved) / 1024.0 / (static_cast<double>(elapsedMs) / 1000.0);
     char number[64];
     std::snprintf(number, sizeof number, "%.2f", rate);
-    return std::string(texts::kFtpRatePrefix) + number + texts::kFtpRateSuffix;
+    return std::string(site_texts::kFtpRatePrefix) + number + site_texts::kFtpRateSuffix;
 }
 
 }  // namespace qvs

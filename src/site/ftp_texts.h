@@ -1,19 +1,21 @@
 #pragma once
 
+#include "base_texts.h"
+
 // Texts of the web-site transfer by FTP that reach the user.
-namespace qvs::texts {
+namespace qvs::site_texts {
 
 inline constexpr const char* kSiteSendCaption = "Send Web Site to Kavro";
 inline constexpr const char* kSiteGetCaption = "Get Web Site from Kavro";
 inline constexpr const char* kSiteSendDescription = "Send File To Kavro FTP Server...";
 inline constexpr const char* kSiteGetDescription = "Get File From Kavro FTP Server...";
 
-inline constexpr const char* kFtpInitializing = "Initializing...";
+inline constexpr const char* kFtpInitializing = base_texts::kInitializing;
 inline constexpr const char* kFtpConnecting = "Connecting to FTP Server...";
 inline constexpr const char* kFtpSending = "Sending File...";
 inline constexpr const char* kFtpGetting = "Getting File...";
 inline constexpr const char* kFtpDisconnecting = "Disconnecting...";
-inline constexpr const char* kFtpCompleted = "TRANSFER COMPLETED!";
+inline constexpr const char* kFtpCompleted = base_texts::kTransferCompleted;
 inline constexpr const char* kFtpError = "TRANSFER ERROR!";
 inline constexpr const char* kFtpCanceled = "TRANSFER CANCELED!";
 
@@ -49,4 +51,4 @@ inline constexpr const char* kFtpValuePassword = "The gateway's password";
 inline constexpr const char* kFtpValueFirewallUser = "The FTP proxy user name in qvs.ini";
 inline constexpr const char* kFtpValueFirewallPassword = "The FTP proxy password in qvs.ini";
 
-}  // namespace qvs::texts
+}  // namespace qvs::site_texts

@@ -57,30 +57,30 @@ void Parse(std::string_view bytes, Parsed& parsed)
     auto& odd = parsed.Oddities;
     const std::size_t length = bytes.size();
     if (length < TKavroSite::kHeaderSize)
-        return odd.push_back(FormatText(texts::kDamageShort, Number(static_cast<std::int64_t>(length))));
+        return odd.push_back(FormatText(site_texts::kDamageShort, Number(static_cast<std::int64_t>(length))));
     const std::uint16_t version = Read16(bytes, 0);
-    if (version != 1) return odd.push_back(FormatText(texts::kDamageVersion, Number(version)));
+    if (version != 1) return odd.push_back(FormatText(site_texts::kDamageVersion, Number(version)));
     const auto count = static_cast<std::int16_t>(Read16(bytes, 2));
-    if (count < 0) return odd.push_back(FormatText(texts::kDamageNegativeCount, Number(count)));
+    if (count < 0) return odd.push_back(FormatText(site_texts::kDamageNegativeCount, Number(count)));
     parsed.TotalSize = Read32(bytes, 4);
     if (count == 0) {
         // The empty package as written (34) or with its true length.
         if (parsed.TotalSize != TKavroSite::kEmptyTotalSize && parsed.TotalSize != length)
-            odd.push_back(FormatText(texts::kDamageTotalSize, {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))}));
+            odd.push_back(FormatText(site_texts::kDamageTotalSize, {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))}));
         if (length != TKavroSite::kHeaderSize)
-            odd.push_back(FormatText(texts::kDamageEmptyWithData,
+            odd.push_back(FormatText(site_texts::kDamageEmptyWithData,
                                      Number(static_cast<std::int64_t>(length - TKavroSite::kHeaderSize))));
         return;
     }
     if (parsed.TotalSize != length)
-        odd.push_back(FormatText(texts::kDamageTotalSize,
+        odd.push_back(FormatText(site_texts::kDamageTotalSize,
                                  {Number(parsed.TotalSize), Number(static_cast<std::int64_t>(length))}));
 
     const auto n = static_cast<std::size_t>(count);
     parsed.DataStart = TKavroSite::kHeaderSize + TKavroSite::kEntrySize * n;
     if (parsed.DataStart > length) {
         parsed.DataStart = TKavroSite::kHeaderSize;
-        return odd.push_back(FormatText(texts::kDamageEntriesPastEnd,
+        return odd.push_back(FormatText(site_texts::kDamageEntriesPastEnd,
                                         {Number(count), Number(static_cast<std::int64_t>(length))}));
     }
 
@@ -92,18 +92,18 @@ void Parse(std::string_view bytes, Parsed& parsed)
         const std::string_view field = bytes.substr(at, TKavroSite::kNameFieldSize);
         const std::size_t end = field.find('\0');
         if (end == std::string_view::npos)
-            return odd.push_back(FormatText(texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1))));
-        if (end == 0) return odd.push_back(FormatText(texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1))));
+            return odd.push_back(FormatText(site_texts::kDamageNameUnterminated, Number(static_cast<std::int64_t>(i + 1))));
+        if (end == 0) return odd.push_back(FormatText(site_texts::kDamageNameEmpty, Number(static_cast<std::int64_t>(i + 1))));
         TSiteSubHeader entry{SiteNameText(field.substr(0, end)), Read32(bytes, at + 20), Read16(bytes, at + 24)};
         // block <= length holds here, so neither subtraction wraps.
         if (length - block < 4 || length - block - 4 < entry.FileSize)
-            return odd.push_back(FormatText(texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)}));
+            return odd.push_back(FormatText(site_texts::kDamageDataPastEnd, {entry.FileName, Number(entry.FileSize)}));
         parsed.BlockOffsets.push_back(block - parsed.DataStart);
         block += 4 + static_cast<std::size_t>(entry.FileSize);
         parsed.Entries.push_back(std::move(entry));
     }
     if (block != length)
-        odd.push_back(FormatText(texts::kDamageTrailingBytes, Number(static_cast<std::int64_t>(length - block))));
+        odd.push_back(FormatText(site_texts::kDamageTrailingBytes, Number(static_cast<std::int64_t>(length - block))));
 }
 
 std::optional<std::string> Oddities(const Parsed& parsed)
@@ -127,14 +127,14 @@ bool HeaderPasses(std::string_view header, std::uintmax_t length)
 
 TSiteResult FileError(const std::string& path, const std::string& reason)
 {
-    return TSiteResult::Failed(FormatText(texts::kCannotOpenFile, {path, reason}));
+    return TSiteResult::Failed(FormatText(site_texts::kCannotOpenFile, {path, reason}));
 }
 
 std::string ReasonOf(FileReadStatus status)
 {
-    if (status == FileReadStatus::TooLarge) return texts::kFileTooLarge;
+    if (status == FileReadStatus::TooLarge) return site_texts::kFileTooLarge;
     if (status == FileReadStatus::Missing) return std::strerror(ENOENT);
-    return texts::kNotRegularFile;
+    return site_texts::kNotRegularFile;
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ std::optional<std::string> TKavroSite::FileData(std::string_view name) const
 
 TSiteResult TKavroSite::Add(const std::string& path)
 {
-    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(site_texts::kSiteDamagedNoChange, m_damage));
     const FileReadResult read = ReadFileBytes(path, static_cast<std::uintmax_t>(MaxSiteSize));
     if (read.Status != FileReadStatus::Ok) return FileError(path, ReasonOf(read.Status));
     return AddData(SiteFileName(path), read.Bytes);
@@ -222,16 +222,16 @@ TSiteResult TKavroSite::Add(const std::string& path)
 
 TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
 {
-    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(site_texts::kSiteDamagedNoChange, m_damage));
     std::string outside;
     const std::optional<std::string> stored = SiteStoredName(name, &outside);
-    if (!stored) return TSiteResult::Failed(FormatText(texts::kNameNotSingleByte, {std::string(name), outside}));
+    if (!stored) return TSiteResult::Failed(FormatText(site_texts::kNameNotSingleByte, {std::string(name), outside}));
     if (stored->empty() || stored->size() >= kNameFieldSize || stored->find('\0') != std::string::npos)
-        return TSiteResult::Failed(FormatText(texts::kNameDoesNotFit, name));
-    if (Count() >= kMaxFiles) return TSiteResult::Failed(texts::kTooManyFiles);
+        return TSiteResult::Failed(FormatText(site_texts::kNameDoesNotFit, name));
+    if (Count() >= kMaxFiles) return TSiteResult::Failed(site_texts::kTooManyFiles);
     const auto newSize = static_cast<std::uint64_t>(Size()) + kEntrySize + 4 + bytes.size();
     if (newSize > std::numeric_limits<std::uint32_t>::max())
-        return TSiteResult::Failed(texts::kPackageTooLarge);
+        return TSiteResult::Failed(site_texts::kPackageTooLarge);
 
     const auto fileSize = static_cast<std::uint32_t>(bytes.size());
     std::string entry = *stored;
@@ -248,7 +248,7 @@ TSiteResult TKavroSite::AddData(std::string_view name, std::string_view bytes)
 
 TSiteResult TKavroSite::Remove(std::string_view name)
 {
-    if (IsDamaged()) return TSiteResult::Failed(FormatText(texts::kSiteDamagedNoChange, m_damage));
+    if (IsDamaged()) return TSiteResult::Failed(FormatText(site_texts::kSiteDamagedNoChange, m_damage));
     const std::size_t i = IndexOf(name);
     if (i == m_entries.size()) return {};
     const std::size_t blockSize = 4 + static_cast<std::size_t>(m_entries[i].FileSize);
@@ -266,7 +266,7 @@ TSiteResult TKavroSite::Extract(std::string_view name, const std::string& destin
     const auto data = FileData(name);
     if (!data) return {};
     if (!WriteFileAtomically(destination, *data))
-        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, destination));
+        return TSiteResult::Failed(FormatText(site_texts::kCannotWriteFile, destination));
     return {};
 }
 
@@ -291,7 +291,7 @@ TSiteResult TKavroSite::SaveToFile(const FileWriteFunction& write) const
 TSiteResult SaveSiteBytes(const std::string& path, std::string_view bytes, const FileWriteFunction& write)
 {
     if (!WriteFileAtomically(path, bytes, FileAccess::Default, write))
-        return TSiteResult::Failed(FormatText(texts::kCannotWriteFile, path));
+        return TSiteResult::Failed(FormatText(site_texts::kCannotWriteFile, path));
     return {};
 }
 

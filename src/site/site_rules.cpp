@@ -24,7 +24,7 @@ std::string Percent(double value, char separator)
     return shown;
 }
 
-std::string Bytes(std::int64_t value) { return std::to_string(value) + texts::kBytesSuffix; }
+std::string Bytes(std::int64_t value) { return std::to_string(value) + site_texts::kBytesSuffix; }
 
 }  // namespace
 
@@ -32,16 +32,16 @@ std::optional<TSiteAddRefusal> CheckFilesToAdd(const TKavroSite& site, const std
 {
     for (const TSiteFileToAdd& file : files) {
         if (SiteNameLength(file.Name) > kMaxSiteNameLength)
-            return TSiteAddRefusal{SiteAddCheck::NameTooLong, FormatText(texts::kNameTooLarge, file.Name)};
+            return TSiteAddRefusal{SiteAddCheck::NameTooLong, FormatText(site_texts::kNameTooLarge, file.Name)};
         if (std::string outside; !SiteStoredName(file.Name, &outside))
             return TSiteAddRefusal{SiteAddCheck::NameNotSingleByte,
-                                   FormatText(texts::kNameNotSingleByte, {file.Name, outside})};
+                                   FormatText(site_texts::kNameNotSingleByte, {file.Name, outside})};
     }
 
     std::set<std::string> picked;
     for (const TSiteFileToAdd& file : files)
         if (site.Contains(file.Name) || !picked.insert(file.Name).second)
-            return TSiteAddRefusal{SiteAddCheck::AlreadyInSite, FormatText(texts::kFileAlreadyInSite, file.Name)};
+            return TSiteAddRefusal{SiteAddCheck::AlreadyInSite, FormatText(site_texts::kFileAlreadyInSite, file.Name)};
 
     const std::int64_t freeSpace = site.FreeSpace();
     std::uintmax_t need = 0;
@@ -53,7 +53,7 @@ std::optional<TSiteAddRefusal> CheckFilesToAdd(const TKavroSite& site, const std
         need += file.Size + kSiteFileOverhead;
     }
     if (tooMuch || need > static_cast<std::uintmax_t>(freeSpace))
-        return TSiteAddRefusal{SiteAddCheck::NoRoom, FormatText(texts::kNoRoomInSite, std::to_string(freeSpace))};
+        return TSiteAddRefusal{SiteAddCheck::NoRoom, FormatText(site_texts::kNoRoomInSite, std::to_string(freeSpace))};
     return std::nullopt;
 }
 
@@ -69,7 +69,7 @@ std::optional<TSiteAddRefusal> AddFilesToSite(TKavroSite& site, const std::vecto
         files[i].Size = std::filesystem::file_size(paths[i], error);
         if (error)
             return TSiteAddRefusal{SiteAddCheck::FileError,
-                                   FormatText(texts::kCannotOpenFile, {paths[i], error.message()})};
+                                   FormatText(site_texts::kCannotOpenFile, {paths[i], error.message()})};
     }
     if (auto refusal = CheckFilesToAdd(site, files)) return refusal;
 
@@ -80,10 +80,10 @@ std::optional<TSiteAddRefusal> AddFilesToSite(TKavroSite& site, const std::vecto
     for (const std::string& path : paths) {
         const FileReadResult read = ReadFileBytes(path, room);
         if (read.Status == FileReadStatus::TooLarge)
-            return TSiteAddRefusal{SiteAddCheck::NoRoom, FormatText(texts::kNoRoomInSite, std::to_string(site.FreeSpace()))};
+            return TSiteAddRefusal{SiteAddCheck::NoRoom, FormatText(site_texts::kNoRoomInSite, std::to_string(site.FreeSpace()))};
         if (read.Status != FileReadStatus::Ok)
             return TSiteAddRefusal{SiteAddCheck::FileError,
-                                   FormatText(texts::kCannotOpenFile, {path, texts::kNotRegularFile})};
+                                   FormatText(site_texts::kCannotOpenFile, {path, site_texts::kNotRegularFile})};
         room -= std::min<std::uintmax_t>(room, read.Bytes.size() + kSiteFileOverhead);
         contents.push_back(std::move(read.Bytes));
     }
@@ -100,10 +100,10 @@ TSiteInformation SiteInformation(const TKavroSite& site, char separator)
     info.MaximumSiteSize = Bytes(TKavroSite::MaxSiteSize);
     info.RequiredSize = Bytes(site.Size()) + " (" + Percent(share, separator) + "%)";
     info.BytesLeft = Bytes(site.FreeSpace());
-    info.TotalFiles = std::to_string(site.Count()) + texts::kFilesSuffix;
+    info.TotalFiles = std::to_string(site.Count()) + site_texts::kFilesSuffix;
     // Half-way values go to the even neighbour, as the original's rounding did.
     info.Percent = static_cast<int>(std::nearbyint(std::min(share, 100.0)));
-    if (site.IsDamaged()) info.Note = FormatText(texts::kSiteOddNote, site.Damage());
+    if (site.IsDamaged()) info.Note = FormatText(site_texts::kSiteOddNote, site.Damage());
     return info;
 }
 

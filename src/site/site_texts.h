@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base_texts.h"
+
 // Texts of the web-site package and its document that reach the user, exactly as shown.
-namespace qvs::texts {
+namespace qvs::site_texts {
 
 inline constexpr const char* kSiteCaption = "Kavro Web Site - ";
 inline constexpr const char* kSiteExtension = "kwp";
@@ -35,7 +37,7 @@ inline constexpr const char* kFilesSuffix = " file(s)";
 
 // File errors, as the platform words them.
 inline constexpr const char* kCannotOpenFile = "Cannot open file \"%s\". %s";
-inline constexpr const char* kCannotWriteFile = "Cannot create file %s";
+inline constexpr const char* kCannotWriteFile = base_texts::kCannotCreateFile;
 inline constexpr const char* kFileTooLarge = "File too large";
 inline constexpr const char* kNotRegularFile = "Not a regular file";
 
@@ -65,4 +67,4 @@ inline constexpr const char* kNameDoesNotFit = "the name \"%s\" does not fit in 
 inline constexpr const char* kTooManyFiles = "a package holds at most 32767 files";
 inline constexpr const char* kPackageTooLarge = "the package would exceed 4 GiB";
 
-}  // namespace qvs::texts
+}  // namespace qvs::site_texts

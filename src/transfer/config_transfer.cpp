@@ -64,7 +64,7 @@ public:
 
     TransferResult Complete()
     {
-        m_observer.OnStatus(texts::kStatusCompleted);
+        m_observer.OnStatus(transfer_texts::kStatusCompleted);
         return m_result;
     }
 
@@ -94,7 +94,7 @@ std::string Numbered(const char* status, int number)
 
 std::string StoppingText(ConfigFlavour flavour)
 {
-    return FormatText(texts::kStatusStopping, FlavourWord(flavour));
+    return FormatText(transfer_texts::kStatusStopping, FlavourWord(flavour));
 }
 
 TModbusTagConfig ReadTagReply(const TPacket& reply, const TModbusTagConfig&)
@@ -115,7 +115,7 @@ TDF1TagConfig ReadTagReply(const TPacket& reply, const TDF1TagConfig&)
 const char* FlavourWord(ConfigFlavour flavour)
 {
     const int index = static_cast<int>(flavour);
-    return index >= 0 && index < 3 ? texts::kFlavourWords[index] : texts::kFlavourWords[0];
+    return index >= 0 && index < 3 ? transfer_texts::kFlavourWords[index] : transfer_texts::kFlavourWords[0];
 }
 
 TConfigTransfer::TConfigTransfer(IPacketExchange& exchange, std::string ip, std::string remoteHost,
@@ -153,36 +153,36 @@ TransferResult TConfigTransfer::SendSequence(const Config& config)
     TPacket packet;
     packet.NewPacket("SETCOM");
     AddComKeys(packet, config);
-    if (!run.Step(texts::kStatusSendingCom, packet, "ACK"))
+    if (!run.Step(transfer_texts::kStatusSendingCom, packet, "ACK"))
         return run.Result();
 
     packet.NewPacket("SETSMTP");
     AddSmtpKeys(packet, config.Email);
-    if (!run.Step(texts::kStatusSendingEmail, packet, "ACK"))
+    if (!run.Step(transfer_texts::kStatusSendingEmail, packet, "ACK"))
         return run.Result();
 
     TPacket slotPacket;
     for (int slot = 0; slot < kMaxRecipients; ++slot) {
         slotPacket.NewPacket("SETTOO");
         AddTooKeys(slotPacket, config.Email, slot);
-        if (!run.Step(Numbered(texts::kStatusSendingRecipients, slot + 1), slotPacket, "ACK"))
+        if (!run.Step(Numbered(transfer_texts::kStatusSendingRecipients, slot + 1), slotPacket, "ACK"))
             return run.Result();
     }
 
-    if (!run.Command(texts::kStatusEnablingTagAdmin, "ENABLETAGADMIN") ||
-        !run.Command(texts::kStatusDeletingTags, "DELALLTAG"))
+    if (!run.Command(transfer_texts::kStatusEnablingTagAdmin, "ENABLETAGADMIN") ||
+        !run.Command(transfer_texts::kStatusDeletingTags, "DELALLTAG"))
         return run.Result();
 
     TPacket tagPacket;
     for (int index = 0; index < tagCount; ++index) {
         tagPacket.NewPacket("ADDTAG");
         AddTagKeys(tagPacket, config.Tags[index]);
-        if (!run.Step(Numbered(texts::kStatusSendingTag, index + 1), tagPacket, "ACK"))
+        if (!run.Step(Numbered(transfer_texts::kStatusSendingTag, index + 1), tagPacket, "ACK"))
             return run.Result();
     }
 
-    if (!run.Command(texts::kStatusDisablingTagAdmin, "DISABLETAGADMIN") ||
-        !run.Command(texts::kStatusResetting, "RESET"))
+    if (!run.Command(transfer_texts::kStatusDisablingTagAdmin, "DISABLETAGADMIN") ||
+        !run.Command(transfer_texts::kStatusResetting, "RESET"))
         return run.Result();
     return run.Complete();
 }
@@ -198,7 +198,7 @@ TransferResult TConfigTransfer::GetSequence(Config& config)
     TPacket packet;
     packet.NewPacket("GETTAGCOUNT");
     int32_t tagCount = 0;
-    if (!run.Step(texts::kStatusGettingTagCount, packet, "TAGCOUNT",
+    if (!run.Step(transfer_texts::kStatusGettingTagCount, packet, "TAGCOUNT",
                   [&](const TPacket& reply) { tagCount = ReadTagCountReply(reply); }, false))
         return run.Result();
     config.TagCount = tagCount;
@@ -209,12 +209,12 @@ TransferResult TConfigTransfer::GetSequence(Config& config)
 
     packet.NewPacket("GETCOM");
     packet.AddInteger("COM", 0);
-    if (!run.Step(texts::kStatusGettingCom, packet, "COM",
+    if (!run.Step(transfer_texts::kStatusGettingCom, packet, "COM",
                   [&](const TPacket& reply) { ReadComReply(reply, config); }))
         return run.Result();
 
     packet.NewPacket("GETSMTP");
-    if (!run.Step(texts::kStatusGettingEmail, packet, "SMTP",
+    if (!run.Step(transfer_texts::kStatusGettingEmail, packet, "SMTP",
                   [&](const TPacket& reply) { ReadSmtpReply(reply, config.Email); }))
         return run.Result();
 
@@ -222,7 +222,7 @@ TransferResult TConfigTransfer::GetSequence(Config& config)
     for (int slot = 0; slot < kMaxRecipients; ++slot) {
         slotPacket.NewPacket("GETTOO");
         slotPacket.AddInteger("TOO", slot);
-        if (!run.Step(Numbered(texts::kStatusGettingRecipients, slot + 1), slotPacket, "TOO",
+        if (!run.Step(Numbered(transfer_texts::kStatusGettingRecipients, slot + 1), slotPacket, "TOO",
                       [&](const TPacket& reply) { ReadTooReply(reply, config.Email, slot); }))
             return run.Result();
     }
@@ -232,12 +232,12 @@ TransferResult TConfigTransfer::GetSequence(Config& config)
         tagPacket.NewPacket("GETTAG");
         tagPacket.AddInteger("TAG", index);
         auto& tag = config.Tags[index];
-        if (!run.Step(Numbered(texts::kStatusGettingTag, index + 1), tagPacket, "TAGCONFIG",
+        if (!run.Step(Numbered(transfer_texts::kStatusGettingTag, index + 1), tagPacket, "TAGCONFIG",
                       [&](const TPacket& reply) { tag = ReadTagReply(reply, tag); }))
             return run.Result();
     }
 
-    if (!run.Command(texts::kStatusResetting, "RUN"))
+    if (!run.Command(transfer_texts::kStatusResetting, "RUN"))
         return run.Result();
     return run.Complete();
 }

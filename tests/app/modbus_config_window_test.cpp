@@ -276,6 +276,40 @@ TEST_F(ModbusConfigWindowTest, CharactersOutsideLatin1AreRefusedWhereTyped)
     EXPECT_EQ(list->item(0)->text(), "a@b");
 }
 
+// A kvr file holds 8-bit text: an "é" typed in the window is stored as the one Latin-1 byte 0xE9,
+// never as the two bytes of its UTF-8 form, and a window that opens the file shows it again.
+TEST_F(ModbusConfigWindowTest, LatinLettersTypedAreStoredAsOneByteAndShownAgain)
+{
+    const QString path = Path("latin.kvr");
+    WriteFile(path, kNewFile);
+    document->Open(path);
+    const QString e = QString::fromUtf8("é");
+    ShowPage(1);
+    Tick(*document, "chkEMailEnable", true);
+    Tick(*document, "chkAuth", true);
+    const std::pair<const char*, QString> fields[] = {
+        {"txtEMailServer", "smtp.plant"}, {"txtUser", "us" + e + "r"}, {"txtPass1", "s" + e + "cret"},
+        {"txtPass2", "s" + e + "cret"}, {"txtEMailSender", "kavro@plant"}};
+    for (const auto& [name, text] : fields) Type(*document, name, text);
+    ShowPage(2);
+    ExpectEditor(QString::fromUtf8("CAFÉ"), "0001", "Add Modbus Tag");
+    document->AddTag();
+    EXPECT_TRUE(document->Save());
+
+    const QByteArray saved = ReadFile(path);
+    for (const char* line : {"USER=us\xE9r\r\n", "PASS=s\xE9" "cret\r\n", "NAME=CAF\xC9\r\n"})
+        EXPECT_TRUE(saved.contains(line)) << line;
+    EXPECT_FALSE(saved.contains("\xC3")) << "no UTF-8 form";
+
+    TMDIModbusConfig reopened(prompts, TModbusDocumentTools{editor, inputInteger, email, {}, {}, {}});
+    reopened.Open(path);
+    for (const auto& [name, text] : fields)
+        if (std::string_view(name) != "txtPass2") EXPECT_EQ(Find<QLineEdit>(reopened, name)->text(), text) << name;
+    auto* tags = Find<QTreeWidget>(reopened, "lstTags");
+    ASSERT_EQ(tags->topLevelItemCount(), 1);
+    EXPECT_EQ(tags->topLevelItem(0)->text(0), QString::fromUtf8("CAFÉ"));
+}
+
 TEST_F(ModbusConfigWindowTest, UpAndDownAtTheEndsChangeNothing)
 {
     const QString path = Path("mails.kvr");

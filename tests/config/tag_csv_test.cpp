@@ -211,6 +211,48 @@ TEST(TagCsv, ANameInOtherLetterCaseIsADuplicate)
     }
 }
 
+// A document's names are Latin-1 bytes; the CSV file is UTF-8, as its byte order mark says and as
+// spreadsheets write it. Export and import agree: "É" leaves as C3 89 and comes back as C9; a
+// spreadsheet's UTF-8 name is stored as Latin-1; a character outside Latin-1 is refused with its
+// line; a file that is no UTF-8 at all (an older export) is read as Latin-1.
+std::string SecondName(const TConfigContent& content)
+{
+    return std::visit([](const auto& config) { return std::string(config.Tags[1].Name); }, GetAllConfigOf(content));
+}
+
+TEST(TagCsv, NamesAreUtf8InTheFileAndLatin1InTheDocument)
+{
+    for (ConfigFlavour flavour : kFlavours) {
+        SCOPED_TRACE(static_cast<int>(flavour));
+        auto source = Document(flavour);
+        const std::string latin1Csv = TagsCsvText(*source);
+        const std::size_t at = latin1Csv.find("\nLEVEL,");
+        ASSERT_NE(at, std::string::npos);
+        auto withName = [&](const std::string& name) { return std::string(latin1Csv).replace(at + 1, 5, name); };
+
+        ASSERT_TRUE(ImportTagsCsv(*source, withName("CAF\xC9"), TagImportMode::Replace).empty());
+        ASSERT_EQ(SecondName(*source), "CAF\xC9") << "a text that is no UTF-8 is Latin-1";
+        const std::string csv = TagsCsvText(*source);
+        EXPECT_NE(csv.find("\nCAF\xC3\x89,"), std::string::npos) << "written as UTF-8";
+        EXPECT_EQ(csv.find("\xC9,"), std::string::npos);
+
+        auto target = MakeConfigContent(flavour, '.');
+        target->New("y.kvr", "/folder");
+        ASSERT_TRUE(ImportTagsCsv(*target, csv, TagImportMode::Replace).empty());
+        EXPECT_EQ(GetAllConfigOf(*target), GetAllConfigOf(*source)) << "the round trip keeps the byte";
+
+        ASSERT_TRUE(ImportTagsCsv(*target, withName("CAF\xC3\x89S"), TagImportMode::Replace).empty());
+        EXPECT_EQ(SecondName(*target), "CAF\xC9S") << "a spreadsheet's UTF-8";
+
+        const auto before = target->Rows();
+        EXPECT_EQ(ImportTagsCsv(*target, withName("EUR\xE2\x82\xAC"), TagImportMode::Replace),
+                  (std::vector<TCsvRefusal>{{3, "The character \"\xE2\x82\xAC\" cannot be sent to a Kavro gateway.\r\n"
+                                                "Passwords, user and host names may hold only single-byte (Latin-1) "
+                                                "characters."}}));
+        EXPECT_EQ(target->Rows(), before);
+    }
+}
+
 TEST(TagCsv, HeaderProblemsAndTheTagLimit)
 {
     auto document = Document(ConfigFlavour::DF1);

@@ -59,7 +59,7 @@ TEST_F(Fixture, DownloadsTheDemoTagsWithTheirKinds)
                                                         {"_ALARM", TagKind::Digital}}));
 
     device.IP = sim->GatewayByMac(test::kModbusEmptyPwdMac).Host.toStdString();
-    EXPECT_EQ(TTagListDownload(exchange, device, observer).PoblateTagsList().Message, texts::kNoConfiguredTags);
+    EXPECT_EQ(TTagListDownload(exchange, device, observer).PoblateTagsList().Message, monitor_texts::kNoConfiguredTags);
 }
 
 TEST_F(Fixture, ALiveValueChangesFromTickToTick)
@@ -141,7 +141,7 @@ TEST_F(Fixture, AnAckWithoutAnswerIsReportedAWriteWithoutAnswerIsNot)
     scan.RequestAck();
     EXPECT_FALSE(TickThroughWritePhase().Error);
     EXPECT_EQ(scan.Display().Value, "");
-    EXPECT_EQ(TickThroughWritePhase().Error, texts::kAlarmAckFailed);
+    EXPECT_EQ(TickThroughWritePhase().Error, monitor_texts::kAlarmAckFailed);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(TagListDownload, NameAndKindOfEachReply)
 
 TEST(TagListDownload, FailuresGiveTheirMessageAndKeepWhatWasRead)
 {
-    const std::string error = texts::kErrorObtainingTags;
+    const std::string error = monitor_texts::kErrorObtainingTags;
     const struct {
         const char* what;
         std::optional<std::string> count;  // nothing: no answer
@@ -140,9 +140,9 @@ TEST(TagListDownload, FailuresGiveTheirMessageAndKeepWhatWasRead)
         {"count of another name", "NAK(REASON=x,);", -1, {}, error, 0},
         {"count no number", "TAGCOUNT(COUNT=many,);", -1, {}, error, 0},
         {"count unclosed", "TAGCOUNT(COUNT=4);", -1, {}, error, 0},
-        {"no tags", "TAGCOUNT(COUNT=0,);", -1, {}, texts::kNoConfiguredTags, 0},
-        {"count absent", "TAGCOUNT();", -1, {}, texts::kNoConfiguredTags, 0},
-        {"negative count", "TAGCOUNT(COUNT=-3,);", -1, {}, texts::kNoConfiguredTags, 0},
+        {"no tags", "TAGCOUNT(COUNT=0,);", -1, {}, monitor_texts::kNoConfiguredTags, 0},
+        {"count absent", "TAGCOUNT();", -1, {}, monitor_texts::kNoConfiguredTags, 0},
+        {"negative count", "TAGCOUNT(COUNT=-3,);", -1, {}, monitor_texts::kNoConfiguredTags, 0},
         {"tag 5 without answer", "TAGCOUNT(COUNT=10,);", 4, std::nullopt, error, 4},
         {"tag 5 refused", "TAGCOUNT(COUNT=10,);", 4, "NAK(REASON=no,);", error, 4},
         {"tag 1 with a bad TYPE", "TAGCOUNT(COUNT=10,);", 0, "TAGCONFIG(NAME=A,TYPE=x,);", error, 0},

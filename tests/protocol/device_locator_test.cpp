@@ -154,7 +154,7 @@ TEST_P(NetworkSetupOverUdp, ReportsTheResultOfTheLastAnswerFromThatMAC)
               QList<QByteArray>{"CONFIG(,00-60-35-0A-00-01,0.0.0.0,0.0.0.0,0.0.0.0)"});
     EXPECT_EQ(finished[0][0].toBool(), GetParam().Ok);
     EXPECT_EQ(finished[0][1].toString(),
-              GetParam().Ok ? texts::kDeviceConfigured : texts::kErrorSettingDevice);
+              GetParam().Ok ? protocol_texts::kDeviceConfigured : protocol_texts::kErrorSettingDevice);
     EXPECT_EQ(locator.CurrentMode(), DeviceLocator::Mode::Idle);
 }
 
@@ -199,7 +199,7 @@ TEST(DeviceLocator, NoSocketMeansTheConflictMessageAndAnEmptySearch)
     DeviceListModel model;
     Search(locator, model);
     ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors[0][0].toString(), texts::kUdpConflict);
+    EXPECT_EQ(errors[0][0].toString(), protocol_texts::kUdpConflict);
     EXPECT_EQ(model.Count(), 0);
 }
 

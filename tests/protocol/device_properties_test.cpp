@@ -27,8 +27,8 @@ using Bodies = std::vector<std::string>;
 using test::kModbusEmptyPwdMac;
 using test::kModbusLogMac;
 
-const std::string kNoResponse = texts::kNoResponse;
-const std::string kNotValid = texts::kNotValidResponse;
+const std::string kNoResponse = protocol_texts::kNoResponse;
+const std::string kNotValid = protocol_texts::kNotValidResponse;
 
 // Keeps each information text; raises the stop token at the one named.
 struct StatusRecorder : SilentProgress {
@@ -90,8 +90,8 @@ TEST_F(PropsWithSim, AStopSendsNoFurtherCommand)
         const char* stopAt;
         Bodies sent;
     } cases[] = {
-        {texts::kGettingNetwork, {"GETNET();"}},
-        {texts::kGettingLog, {"GETNET();", "GETLOG();"}},
+        {protocol_texts::kGettingNetwork, {"GETNET();"}},
+        {protocol_texts::kGettingLog, {"GETNET();", "GETLOG();"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAt);
@@ -104,7 +104,7 @@ TEST_F(PropsWithSim, AStopSendsNoFurtherCommand)
     }
     const size_t before = Journal(kModbusLogMac).size();
     StatusRecorder status;
-    status.StopAt = texts::kGettingUserData;
+    status.StopAt = protocol_texts::kGettingUserData;
     const GeneralRead read = GetKavroGralProps(m_exchange, Target(kModbusLogMac), &status, status.Stop);
     EXPECT_EQ(sentSince(before), Bodies{"GETADMIN();"});
     EXPECT_FALSE(read.Time.has_value());

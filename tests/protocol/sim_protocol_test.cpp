@@ -150,7 +150,7 @@ TEST_F(WithSim, NetworkSetupAcceptedWithTheRightPasswordOnly)
                                  "10.77.0.1", false, ""});
         ASSERT_TRUE(finished.wait(5000));
         EXPECT_EQ(finished[0][0].toBool(), ok) << password;
-        EXPECT_EQ(finished[0][1].toString(), ok ? texts::kDeviceConfigured : texts::kErrorSettingDevice);
+        EXPECT_EQ(finished[0][1].toString(), ok ? protocol_texts::kDeviceConfigured : protocol_texts::kErrorSettingDevice);
     }
     const auto journal = Journal("udp");
     ASSERT_EQ(journal.size(), 2u);

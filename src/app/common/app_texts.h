@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base_texts.h"
+
 #include "config_texts.h"
 #include "protocol_texts.h"
 #include "tag_editor_texts.h"
@@ -37,13 +39,15 @@ inline constexpr const char* kDisconnectHint = "Disconnect from %s/%s";
 
 // Documents
 inline constexpr const char* kSaveChanged = "File \"%s\" has Changed. Save this file?";
-inline constexpr const char* kNotRecognized = qvs::texts::kFileNotRecognized;
+inline constexpr const char* kNotRecognized = qvs::config_texts::kFileNotRecognized;
 inline constexpr const char* kOpenFilter =
     "Kavro Configuration File (*.kvr);;Kavro Web Site (*.kwp);;Kavro Watch List (*.kwl)";
-using qvs::texts::kFlavourMismatch;
-using qvs::texts::kTooManyTags;
-using qvs::texts::kConfirmDeleteTag;
+using qvs::config_texts::kFlavourMismatch;
+using qvs::config_texts::kTooManyTags;
+using qvs::config_texts::kConfirmDeleteTag;
 inline constexpr const char* kNoname = "noname";
+// The change a get from the gateway makes to a document, as undo and redo name it.
+inline constexpr const char* kGetFromKavro = "Get From Kavro";
 // The detail line of a send's confirmation: model, host name, MAC, address.
 inline constexpr const char* kSendTarget = "To %1, host name %2, MAC %3, at %4";
 
@@ -56,29 +60,20 @@ inline constexpr const char* kKindSite = "Kavro Web Site";
 
 // Exchange and discovery
 inline constexpr const char* kInformationCaption = "Information";
-using qvs::texts::kNoResponse;
-using qvs::texts::kNotValidResponse;
-using qvs::texts::kGettingData;
+using qvs::protocol_texts::kNoResponse;
+using qvs::protocol_texts::kNotValidResponse;
+using qvs::protocol_texts::kGettingData;
 inline constexpr const char* kAnsweredSoFar = "Gateways answered so far: %1";
-inline constexpr const char* kSettingData = qvs::texts::kSettingDeviceData;
+inline constexpr const char* kSettingData = qvs::protocol_texts::kSettingDeviceData;
 
-// Device list headers
-inline constexpr const char* kColDevice = "Device";
-inline constexpr const char* kColHost = "Host";
-inline constexpr const char* kColMAC = "MAC";
-inline constexpr const char* kColVersion = "Version";
-inline constexpr const char* kColDHCP = "DHCP";
-inline constexpr const char* kColIP = "IP Address";
-inline constexpr const char* kColNetmask = "Netmask";
-inline constexpr const char* kColGateway = "Gateway";
-inline constexpr const char* kColRemote = "Remote IP/Host";
-using qvs::texts::kNo;
-using qvs::texts::kYes;
+// Device list
+using qvs::protocol_texts::kNo;
+using qvs::protocol_texts::kYes;
 
 // Connecting
 inline constexpr const char* kConnecting = "Connecting...";
-using qvs::texts::kUnableToConnect;
-using qvs::texts::kWrongPassword;
+using qvs::protocol_texts::kUnableToConnect;
+using qvs::protocol_texts::kWrongPassword;
 inline constexpr const char* kConnected = "Succesfully Connected to %s.";
 inline constexpr const char* kNotManageable =
     "This version of QVS only applies to manageable Kavro (SNMP capable devices). Please contact Norvik, ";
@@ -89,20 +84,21 @@ inline constexpr const char* kDeviceVersion = "Device version: ";
 
 // Password dialog
 inline constexpr const char* kPasswordCaption = "Device Current Password";
-inline constexpr const char* kPasswordGroup = "Password";
+inline constexpr const char* kPassword = "Password";
+inline constexpr const char* kPasswordGroup = kPassword;
 inline constexpr const char* kPasswordText =
     "Device password required for this operation to be performed. Please enter current Administrator Password.";
-inline constexpr const char* kPasswordLabel = "Password";
+inline constexpr const char* kPasswordLabel = kPassword;
 inline constexpr const char* kRememberPassword = "Remember until QVS closes";
-inline constexpr const char* kOk = "OK";
-inline constexpr const char* kCancel = "Cancel";
-inline constexpr const char* kClose = "Close";
+using base_texts::kOk;
+using base_texts::kCancel;
+using base_texts::kClose;
 
 // Version and feature dialogs
 inline constexpr const char* kVersionCaption = "Non-compatible version";
 inline constexpr const char* kNoFeatureCaption = "Unsupported feature";
-inline constexpr const char* kNoFeatureText = qvs::texts::kNoFeature;
-using qvs::texts::kFeatureRelayNotAuthenticated;  // the core names the feature a send drops
+inline constexpr const char* kNoFeatureText = qvs::config_texts::kNoFeature;
+using qvs::config_texts::kFeatureRelayNotAuthenticated;  // the core names the feature a send drops
 
 // Remote search
 inline constexpr const char* kRemoteCaption = "Search Remote Device";
@@ -122,7 +118,6 @@ inline constexpr const char* kProxyServer = "Proxy Server";
 inline constexpr const char* kPort = "Port";
 inline constexpr const char* kUseBasicAuth = "Use Basic Authentication";
 inline constexpr const char* kUsername = "Username";
-inline constexpr const char* kPassword = "Password";
 inline constexpr const char* kMethod1 = "Send USER user@hostname";
 inline constexpr const char* kMethod2 = "Send SITE (logon)";
 inline constexpr const char* kMethod3 = "Send OPEN";
@@ -149,14 +144,14 @@ inline constexpr const char* kPageNetwork = "Network";
 inline constexpr const char* kPageUsers = "Users && Passwords";
 inline constexpr const char* kPageDateTime = "Date && Time";
 inline constexpr const char* kPageLog = "Log";
-inline constexpr const char* kLabelDevice = "Device";
-inline constexpr const char* kLabelMAC = "MAC";
-inline constexpr const char* kLabelFirmware = "Firmware Version";
-inline constexpr const char* kLabelHostname = "Host name";
+using protocol_texts::kLabelDevice;
+inline constexpr const char* kLabelMAC = protocol_texts::kLabelMac;
+inline constexpr const char* kLabelFirmware = protocol_texts::kLabelFirmwareVersion;
+inline constexpr const char* kLabelHostname = protocol_texts::kLabelHostName;
 inline constexpr const char* kEnableDHCP = "Enable DHCP";
 inline constexpr const char* kLabelIP = "IP";
-inline constexpr const char* kLabelNetmask = "Netmask";
-inline constexpr const char* kLabelGateway = "Gateway";
+using protocol_texts::kLabelNetmask;
+using protocol_texts::kLabelGateway;
 inline constexpr const char* kLabelFstDns = "Preferred DNS Server";
 inline constexpr const char* kLabelSndDns = "Alternative DNS Server";
 inline constexpr const char* kGroupStandardUser = "Standard User";
@@ -167,7 +162,7 @@ inline constexpr const char* kStandardUserText =
 inline constexpr const char* kAdministratorText =
     "Be sure not to forget the admin password, or you will have to change it locally using the Serial Command "
     "Console.";
-inline constexpr const char* kLabelUsername = "Username";
+inline constexpr const char* kLabelUsername = kUsername;
 inline constexpr const char* kLabelNewPassword = "New Password";
 inline constexpr const char* kLabelRetypePassword = "Retype Password";
 inline constexpr const char* kSetUser = "Set &User";

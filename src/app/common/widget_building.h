@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/typing_limit.h"
+#include "latin1_text.h"
 #include "tag_lists.h"
 
 #include <QComboBox>
@@ -12,14 +13,16 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <optional>
 #include <string>
 
 // Small helpers the document windows and tag editors build their controls with.
 namespace qvs::app::widgets {
 
+// The texts of the tables and the messages built from them. A document's fields are 8-bit text
+// and cross through Latin1Text and Latin1Bytes instead.
 inline QString Text(const char* text) { return QString::fromUtf8(text); }
 inline QString Text(const std::string& text) { return QString::fromStdString(text); }
-inline std::string Std(const QString& text) { return text.toStdString(); }
 
 template <typename W>
 W* Named(W* widget, const char* name)
@@ -93,10 +96,19 @@ inline void KeepSpaceWhenHidden(QWidget* widget)
     widget->setSizePolicy(policy);
 }
 
-// Sets a field's text only when it differs, so the cursor and the edit signals stay put.
+// What a document takes from a field: its 8-bit text, or nothing while the field holds a
+// character outside Latin-1 (the field's guard then puts back what it held and says why).
+inline std::optional<std::string> FieldBytes(const QString& text)
+{
+    if (FirstOutsideLatin1(text)) return std::nullopt;
+    return Latin1Bytes(text);
+}
+
+// Shows a document's field (8-bit text) in a line edit, only when it differs, so the cursor and
+// the edit signals stay put.
 inline void SetText(QLineEdit* field, const std::string& text)
 {
-    const QString value = Text(text);
+    const QString value = Latin1Text(text);
     if (field->text() != value) field->setText(value);
 }
 

@@ -189,7 +189,8 @@ void TSerialPortPage::ConnectControls()
     slider(m_messageTimeout, &TConfigContent::SetMessageTimeout);
     if (m_packetTimeout)
         connect(m_packetTimeout, &QLineEdit::textChanged, this, [this, content, id = control++](const QString& value) {
-            Edit(id, [content, text = Std(value)] { content->SetPacketTimeoutText(text); });
+            if (const auto text = FieldBytes(value))
+                Edit(id, [content, text = *text] { content->SetPacketTimeoutText(text); });
         });
 }
 
@@ -344,7 +345,8 @@ void TEmailPage::ConnectControls()
     int control = kFirstEmailControl;
     auto text = [this, content, &control](QLineEdit* field, void (TConfigContent::*setter)(const std::string&)) {
         connect(field, &QLineEdit::textChanged, this, [this, content, setter, id = control++](const QString& value) {
-            Edit(id, [content, setter, text = Std(value)] { (content->*setter)(text); });
+            if (const auto text = FieldBytes(value))
+                Edit(id, [content, setter, text = *text] { (content->*setter)(text); });
         });
     };
     text(m_server, &TConfigContent::SetServer);
@@ -397,7 +399,7 @@ void TEmailPage::ShowRecipients()
     const bool showing = m_showing;
     m_showing = true;
     m_recipients->clear();
-    for (const std::string& address : m_parts.Content.Recipients()) m_recipients->addItem(Text(address));
+    for (const std::string& address : m_parts.Content.Recipients()) m_recipients->addItem(Latin1Text(address));
     m_recipients->setCurrentRow(m_parts.Content.SelectedRecipient());
     m_showing = showing;
 }
@@ -410,7 +412,7 @@ void TEmailPage::FocusRecipients()
 void TEmailPage::AddRecipient()
 {
     if (!m_parts.Content.CanAddRecipient()) {
-        m_parts.Prompts.Information(Text(texts::kTooManyRecipients));
+        m_parts.Prompts.Information(Text(config_texts::kTooManyRecipients));
         return;
     }
     TfrmEmail& dialog = m_email;
@@ -418,7 +420,7 @@ void TEmailPage::AddRecipient()
     if (m_parts.Prompts.RunDialog(dialog) != QDialog::Accepted) return;
     std::optional<std::string> refused;
     m_parts.Record(-1, step::kAddRecipient,
-                   [this, &refused, &dialog] { refused = m_parts.Content.AddRecipient(Std(dialog.EMailAddress)); });
+                   [this, &refused, &dialog] { refused = m_parts.Content.AddRecipient(Latin1Bytes(dialog.EMailAddress)); });
     if (refused) m_parts.Prompts.Information(Text(*refused));
 }
 
@@ -428,10 +430,10 @@ void TEmailPage::EditRecipient()
     if (selected < 0) return;
     TfrmEmail& dialog = m_email;
     dialog.EditMode = true;
-    dialog.EMailAddress = Text(m_parts.Content.Recipients()[static_cast<std::size_t>(selected)]);
+    dialog.EMailAddress = Latin1Text(m_parts.Content.Recipients()[static_cast<std::size_t>(selected)]);
     if (m_parts.Prompts.RunDialog(dialog) != QDialog::Accepted) return;
     m_parts.Record(-1, step::kEditRecipient,
-                   [this, &dialog] { m_parts.Content.EditSelectedRecipient(Std(dialog.EMailAddress)); });
+                   [this, &dialog] { m_parts.Content.EditSelectedRecipient(Latin1Bytes(dialog.EMailAddress)); });
 }
 
 void TEmailPage::DeleteRecipient()
@@ -505,8 +507,8 @@ void TTagsPage::ShowTags()
     for (const TTagRow& row : m_parts.Content.Rows()) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(row.Cells.size() + 1));
-        cells << Text(row.Caption);
-        for (const std::string& cell : row.Cells) cells << Text(cell);
+        cells << Latin1Text(row.Caption);
+        for (const std::string& cell : row.Cells) cells << Latin1Text(cell);
         items << new QTreeWidgetItem(cells);
     }
     m_tags->addTopLevelItems(items);

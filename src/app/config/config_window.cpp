@@ -10,6 +10,7 @@
 #include "config/input_integer_dialog.h"
 #include "device/send_target.h"
 #include "config_flavours.h"
+#include "path_text.h"
 #include "common/prompts.h"
 #include "qprot_errors.h"
 #include "send_preparation.h"
@@ -126,7 +127,7 @@ void TMDIConfig::ShowReadWarnings()
 
 void TMDIConfig::AfterFile()
 {
-    SetFileName(Text(m_content->FileName()));
+    SetFileName(PathText(m_content->FileName()));
     SetHasFile(m_content->HasFile());
     // Unsaved here means the file does not hold what the document shows (a value read was
     // corrected, or the document is bound to a file not yet written): no step is that state.
@@ -140,7 +141,7 @@ void TMDIConfig::AfterFile()
 void TMDIConfig::New(const QString& fileName)
 {
     m_bulk = true;
-    m_content->New(Std(fileName), Std(NewDocumentFolder()));
+    m_content->New(PathBytes(fileName), PathBytes(NewDocumentFolder()));
     m_bulk = false;
     ShowAll();
     AfterFile();
@@ -151,7 +152,7 @@ void TMDIConfig::New(const QString& fileName)
 void TMDIConfig::Open(const QString& path)
 {
     m_bulk = true;
-    const bool opened = m_content->Open(Std(path));
+    const bool opened = m_content->Open(PathBytes(path));
     m_bulk = false;
     if (!opened) return;
     ShowAll();
@@ -186,7 +187,7 @@ bool TMDIConfig::SaveAs()
 {
     const QString path = Prompts().SaveFileName(Text(d::kFileFilter), Text(d::kDefaultExtension), FileName());
     if (path.isEmpty()) return false;
-    const TSaveOutcome outcome = m_content->SaveAs(Std(path));
+    const TSaveOutcome outcome = m_content->SaveAs(PathBytes(path));
     AfterFile();
     return FinishSave(outcome);
 }
@@ -195,7 +196,7 @@ void TMDIConfig::ExportTagsCsv()
 {
     const QString path = Prompts().SaveFileName(Text(d::kCsvFilter), Text(d::kCsvExtension), QString());
     if (path.isEmpty()) return;
-    if (const IniSaveResult saved = SaveTagsCsv(*m_content, Std(path)); !saved)
+    if (const IniSaveResult saved = SaveTagsCsv(*m_content, PathBytes(path)); !saved)
         Prompts().Error(Text(saved.Error));
 }
 
@@ -205,7 +206,7 @@ void TMDIConfig::ImportTagsCsv()
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompts().Error(Text(FormatText(d::kCsvCannotRead, Std(path))));
+        Prompts().Error(Text(FormatText(d::kCsvCannotRead, PathBytes(path))));
         return;
     }
     const QByteArray csv = file.readAll();
@@ -336,7 +337,7 @@ void TMDIConfig::RemoveTag()
     const int selected = m_content->SelectedTag();
     if (selected < 0) return;
     const std::string& name = m_content->Rows()[static_cast<std::size_t>(selected)].Caption;
-    if (Prompts().Ask(Text(FormatText(texts::kConfirmDeleteTag, name)), PromptButtons::YesNo) ==
+    if (Prompts().Ask(Text(FormatText(config_texts::kConfirmDeleteTag, name)), PromptButtons::YesNo) ==
         PromptAnswer::Yes)
         Record(step::kRemoveTag, [this] { m_content->DeleteSelectedTag(); });
 }

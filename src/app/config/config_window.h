@@ -153,7 +153,7 @@ std::optional<Tag> TMDIConfig::RunEditorUntilNew(Editor& editor, bool editMode, 
     for (;;) {
         if (Prompts().RunDialog(editor) != QDialog::Accepted) return std::nullopt;
         if (!m_content->TagExists(editor.TagConfig.Name, excluded)) return editor.TagConfig;
-        Prompts().Error(widgets::Text(FormatText(texts::kTagAlreadyExists, editor.TagConfig.Name)));
+        Prompts().Error(widgets::Text(FormatText(config_texts::kTagAlreadyExists, editor.TagConfig.Name)));
         // Again, on the entry just made.
         editor.EditMode = true;
     }
@@ -165,14 +165,14 @@ void TMDIConfig::RunTagEditor(Editor& editor, Content& content, int position)
     using Tag = std::decay_t<decltype(editor.TagConfig)>;
     if (position < 0) {
         if (content.GetTagCount() >= kMaxTags) {
-            Prompts().Error(widgets::Text(texts::kTooManyTags));
+            Prompts().Error(widgets::Text(config_texts::kTooManyTags));
             return;
         }
         if (const std::optional<Tag> tag = RunEditorUntilNew(editor, false, Tag{}, -1)) content.AddTagToList(*tag);
         return;
     }
     if (m_duplicating && content.GetTagCount() >= kMaxTags) {
-        Prompts().Error(widgets::Text(texts::kTooManyTags));
+        Prompts().Error(widgets::Text(config_texts::kTooManyTags));
         return;
     }
     Tag tag;

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "common/app_texts.h"
+
 #include "config_texts.h"
 
 // Captions and labels of the configuration windows: the tag editors and the configuration
 // documents with their e-mail address dialog. The Modbus texts are those of every flavour unless
 // a flavour's own namespace has the text.
-namespace qvs::texts {
+namespace qvs::app::texts {
 
 namespace modbus_editor {
 inline constexpr const char* kPageConfiguration = "Tag Configuration";
 inline constexpr const char* kPageValue = "Tag Value";
-inline constexpr const char* kPageAlarm = "Alarm";
+using config_texts::kAlarm;
+inline constexpr const char* kPageAlarm = kAlarm;
 inline constexpr const char* kPageScale = "Scale";
-inline constexpr const char* kGroupConfiguration = "Tag Configuration";
-inline constexpr const char* kGroupValue = "Tag Value";
+inline constexpr const char* kGroupConfiguration = kPageConfiguration;
+inline constexpr const char* kGroupValue = kPageValue;
 inline constexpr const char* kGroupAlarm = "Tag Alarm";
 inline constexpr const char* kGroupScale = "Tag Scale";
 inline constexpr const char* kSource = "Source";
-inline constexpr const char* kTagName = "Tag Name";
+using config_texts::kTagName;
 inline constexpr const char* kInternal = "...";
 inline constexpr const char* kUnitId = "Modbus Unit ID (Slave)";
 inline constexpr const char* kType = "Tag Type";
@@ -42,16 +45,16 @@ inline constexpr const char* kFactorB = "B";
 }  // namespace modbus_editor
 
 namespace modbus_document {
-using qvs::texts::kPageSerialPort;
-using qvs::texts::kPageEMails;
-using qvs::texts::kPageTags;
+using qvs::config_texts::kPageSerialPort;
+using qvs::config_texts::kPageEMails;
+using qvs::config_texts::kPageTags;
 inline constexpr const char* kSerialGroup = "Kavro's Serial COM Parameters";
 inline constexpr const char* kSerialNote =
     "The COM Type parameter only has effect on Kavro-1C43. The Modbus Packet Timeout has effect "
     "only in RTU Mode.";
-inline constexpr const char* kComType = qvs::texts::kSerialComType;
+inline constexpr const char* kComType = qvs::config_texts::kSerialComType;
 inline constexpr const char* kBaudRate = "Baud Rate (bps)";
-using qvs::texts::kParity;
+using qvs::config_texts::kParity;
 inline constexpr const char* kFormat = "Modbus Format";
 inline constexpr const char* kScanTime = "Scan Time (ms)";
 inline constexpr const char* kFast = "Fast";
@@ -59,15 +62,15 @@ inline constexpr const char* kSlow = "Slow";
 inline constexpr const char* kMessageTimeout = "Message Timeout (ms)";
 inline constexpr const char* kShort = "Short";
 inline constexpr const char* kLong = "Long";
-inline constexpr const char* kEllipsis = "...";
+inline constexpr const char* kEllipsis = modbus_editor::kInternal;
 inline constexpr const char* kPacketTimeout = "Modbus Packet Timeout (RTU Mode)";
 inline constexpr const char* kPacketTimeoutUnit = "(In bytes unit)";
 inline constexpr const char* kSmtpGroup = "SMTP configuration";
 inline constexpr const char* kEnableRelaying = "Enable relaying";
 inline constexpr const char* kSmtpServer = "SMTP server";
 inline constexpr const char* kAuth = "Server requires authentication";
-inline constexpr const char* kUser = "Username";
-inline constexpr const char* kPassword = "Password";
+inline constexpr const char* kUser = texts::kUsername;
+using texts::kPassword;
 inline constexpr const char* kConfirmPassword = "Confirm Password";
 inline constexpr const char* kDeliveryTimeout = "Delivery timeout (seconds)";
 inline constexpr const char* kRetries = "Retries (times)";
@@ -96,7 +99,7 @@ inline constexpr const char* kCsvReplaceOrAppend =
     "Yes replaces them, No adds the file's Tags after them.";
 inline constexpr const char* kCsvRefused = "No Tags have been imported:\r\n%s";
 inline constexpr const char* kCsvCannotRead = "Cannot read file %s";
-using qvs::texts::kSendQuestion;
+using qvs::config_texts::kSendQuestion;
 }  // namespace modbus_document
 
 namespace choice_editor {
@@ -121,8 +124,8 @@ inline constexpr const char* kSerialNote = "The COM Type parameter only has effe
 inline constexpr const char* kHostlinkEnableRelaying = "Enable relaying ";
 inline constexpr const char* kHostlinkRetries = "Retries (Times)";
 inline constexpr const char* kDF1SuggestedTimeout = "Sugested: 20 secs";
-using qvs::texts::kDataBits;
-using qvs::texts::kErrorDetection;
+using qvs::config_texts::kDataBits;
+using qvs::config_texts::kErrorDetection;
 }  // namespace config_document
 
 namespace config_steps {
@@ -140,7 +143,7 @@ inline constexpr const char* kDuplicateTag = "Duplicate Tag";
 inline constexpr const char* kRemoveTag = "Remove Tag";
 inline constexpr const char* kImportTags = "Import Tags";
 inline constexpr const char* kTags = "Change Tags";
-inline constexpr const char* kGetFromKavro = "Get From Kavro";
+using texts::kGetFromKavro;
 inline constexpr const char* kTakeRecord = "Open Configuration";
 }  // namespace config_steps
 
@@ -149,4 +152,4 @@ inline constexpr const char* kCaption = "E-Mail Address";
 inline constexpr const char* kLabel = "E-Mail";
 }  // namespace email_dialog
 
-}  // namespace qvs::texts
+}  // namespace qvs::app::texts

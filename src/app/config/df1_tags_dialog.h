@@ -13,8 +13,8 @@ namespace qvs::app {
 struct TDF1TagsLook {
     using Rules = TChoiceTagRules<TDF1TagTraits>;
     using Row = TAddressRow<TDF1TagFields, TDF1TagEnables>;
-    static constexpr TTagEditorLook Editor{.ObjectName = "frmDF1Tags", .AddCaption = texts::kAddDF1Tag,
-                                           .EditCaption = texts::kEditDF1Tag, .Sources = lists::kDF1Source,
+    static constexpr TTagEditorLook Editor{.ObjectName = "frmDF1Tags", .AddCaption = config_texts::kAddDF1Tag,
+                                           .EditCaption = config_texts::kEditDF1Tag, .Sources = lists::kDF1Source,
                                            .Alarm = kAlarmKindChoice, .Height = 400};
     static constexpr Row Rows[] = {
         {.Field = "cboType", .Label = "lblType", .Caption = texts::modbus_editor::kType, .Items = lists::kType,

@@ -61,7 +61,7 @@ void TfrmEmail::OkClicked()
         accept();
         return;
     }
-    m_prompts.Error(QString::fromUtf8(texts::kEmailDialogInvalid));
+    m_prompts.Error(QString::fromUtf8(config_texts::kEmailDialogInvalid));
     m_address->setFocus();
 }
 

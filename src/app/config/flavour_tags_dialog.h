@@ -107,7 +107,7 @@ private:
                 field = text;
                 if (!r.Lead) digits->Attach(text);
                 connect(text, &QLineEdit::textChanged, this, [this, def = &r, text](const QString& value) {
-                    if (!m_showing) m_editor.Fields.*def->Text = widgets::Std(def->Lead ? Entry(text) : value);
+                    if (!m_showing) m_editor.Fields.*def->Text = Latin1Bytes(def->Lead ? Entry(text) : value);
                 });
             } else {
                 field = shown.List = widgets::List(group, r.Field, r.Items);
@@ -141,9 +141,9 @@ private:
     void ShowLed(QLineEdit* field, char lead, const std::string& entry)
     {
         const QString mask = (lead == '0' ? QStringLiteral("\\0") : QString(QChar(lead))) + QStringLiteral("#####; ");
-        if (field->inputMask() == mask && Entry(field) == widgets::Text(entry)) return;
+        if (field->inputMask() == mask && Entry(field) == Latin1Text(entry)) return;
         field->setInputMask(mask);
-        field->setText(QChar(lead) + widgets::Text(entry));
+        field->setText(QChar(lead) + Latin1Text(entry));
     }
 
     TTagEntryFields& Fields() override { return m_editor.Fields; }

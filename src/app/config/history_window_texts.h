@@ -1,34 +1,36 @@
 #pragma once
 
+#include "config/config_window_texts.h"
+
 // The texts of the comparison and history windows.
 namespace qvs::app::texts::history_windows {
 
 // Comparison window
 inline constexpr const char* kCompareTitle = "Compare Configurations";
 inline constexpr const char* kDocument = "Document";
-inline constexpr const char* kGateway = "Gateway";
+inline constexpr const char* kGateway = protocol_texts::kLabelGateway;
 inline constexpr const char* kEntry = "History: %1";  // the entry's time and action
 inline constexpr const char* kSettings = "Settings";
-inline constexpr const char* kRecipients = "Recipients";
-inline constexpr const char* kTags = "Tags";
+using modbus_document::kRecipients;
+inline constexpr const char* kTags = config_texts::kPageTags;
 inline constexpr const char* kField = "Field";
-inline constexpr const char* kTag = "Tag";
+using config_texts::kTag;
 inline constexpr const char* kChange = "Change";
 inline constexpr const char* kChanged = "changed";
 inline constexpr const char* kAdded = "added";
 inline constexpr const char* kRemoved = "removed";
 inline constexpr const char* kMoved = "moved";
 inline constexpr const char* kOpenGateway = "&Open Gateway's Configuration";
-inline constexpr const char* kClose = "Close";
+using base_texts::kClose;
 
 // History window
 inline constexpr const char* kHistoryTitle = "History of %1";  // Name/MAC
 inline constexpr const char* kColumnTime = "Time (UTC)";
-inline constexpr const char* kColumnAction = "Action";
+inline constexpr const char* kColumnAction = modbus_editor::kAction;
 inline constexpr const char* kColumnModel = "Model";
-inline constexpr const char* kColumnFirmware = "Firmware";
-inline constexpr const char* kColumnHost = "Host";
-inline constexpr const char* kColumnTags = "Tags";
+inline constexpr const char* kColumnFirmware = protocol_texts::kLabelFirmware;
+inline constexpr const char* kColumnHost = protocol_texts::kLabelHost;
+inline constexpr const char* kColumnTags = config_texts::kPageTags;
 inline constexpr const char* kOpen = "&Open";
 inline constexpr const char* kCompare = "&Compare";
 inline constexpr const char* kCompareWithKavro = "Compare with &Kavro";

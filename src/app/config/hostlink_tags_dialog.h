@@ -13,8 +13,8 @@ namespace qvs::app {
 struct THostlinkTagsLook {
     using Rules = TChoiceTagRules<THostlinkTagTraits>;
     using Row = TAddressRow<THostlinkTagFields, THostlinkTagEnables>;
-    static constexpr TTagEditorLook Editor{.ObjectName = "frmHostlinkTags", .AddCaption = texts::kAddHostlinkTag,
-                                           .EditCaption = texts::kEditHostlinkTag,
+    static constexpr TTagEditorLook Editor{.ObjectName = "frmHostlinkTags", .AddCaption = config_texts::kAddHostlinkTag,
+                                           .EditCaption = config_texts::kEditHostlinkTag,
                                            .Sources = lists::kHostlinkSource, .Alarm = kAlarmKindChoice, .Height = 400};
     static constexpr Row Rows[] = {
         {.Field = "txtUnitID", .Label = "lblUnitID", .Caption = texts::choice_editor::kHostlinkUnitId, .Width = 2,

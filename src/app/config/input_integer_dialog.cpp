@@ -23,7 +23,7 @@ TfrmInputInteger::TfrmInputInteger(IPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmInputInteger"));
-    m_group = new QGroupBox(QString::fromUtf8(texts::kEnterValue), this);
+    m_group = new QGroupBox(QString::fromUtf8(config_texts::kEnterValue), this);
     m_value = new QLineEdit(m_group);
     m_value->setObjectName(QStringLiteral("txtValue"));
     LimitTyping(m_value, 8);
@@ -72,7 +72,7 @@ void TfrmInputInteger::OkClicked()
     } catch (const ConversionError&) {
     }
     m_prompts.Error(QString::fromStdString(FormatText(
-        texts::kNotAValidValue, {std::to_string(MinValue), std::to_string(MaxValue)})));
+        config_texts::kNotAValidValue, {std::to_string(MinValue), std::to_string(MaxValue)})));
 }
 
 }  // namespace qvs::app

@@ -16,13 +16,13 @@ namespace qvs::app {
 TfrmInternalTags::TfrmInternalTags(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInternalTags"));
-    setWindowTitle(QString::fromUtf8(texts::kSelectInternalTag));
+    setWindowTitle(QString::fromUtf8(config_texts::kSelectInternalTag));
 
-    auto* listGroup = new QGroupBox(QString::fromUtf8(texts::kAvailableInternalTags), this);
+    auto* listGroup = new QGroupBox(QString::fromUtf8(config_texts::kAvailableInternalTags), this);
     m_list = new QTreeWidget(listGroup);
     m_list->setObjectName(QStringLiteral("lstInternalTags"));
-    m_list->setHeaderLabels({QString::fromUtf8(texts::kInternalTagName),
-                             QString::fromUtf8(texts::kInternalTagType)});
+    m_list->setHeaderLabels({QString::fromUtf8(config_texts::kInternalTagName),
+                             QString::fromUtf8(config_texts::kInternalTagType)});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,7 +36,7 @@ TfrmInternalTags::TfrmInternalTags(QWidget* parent) : QDialog(parent)
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(m_list);
 
-    auto* descriptionGroup = new QGroupBox(QString::fromUtf8(texts::kDescription), this);
+    auto* descriptionGroup = new QGroupBox(QString::fromUtf8(config_texts::kDescription), this);
     m_description = new QLabel(descriptionGroup);
     m_description->setObjectName(QStringLiteral("lblDescription"));
     m_description->setWordWrap(true);

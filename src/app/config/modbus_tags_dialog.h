@@ -17,7 +17,7 @@ struct TModbusTagsLook {
     static char TableDigit(const TModbusTagFields& f) { return ModbusTableDigit(f.RegisterTable); }
 
     static constexpr TTagEditorLook Editor{
-        .ObjectName = "frmModbusTags", .AddCaption = texts::kAddModbusTag, .EditCaption = texts::kEditModbusTag,
+        .ObjectName = "frmModbusTags", .AddCaption = config_texts::kAddModbusTag, .EditCaption = config_texts::kEditModbusTag,
         .Sources = lists::kModbusSource,
         .Alarm = {.Lowest = texts::modbus_editor::kLowerLimit, .Highest = texts::modbus_editor::kUpperLimit,
                   .Positive = texts::modbus_editor::kPositiveEdge, .Negative = texts::modbus_editor::kNegativeEdge,

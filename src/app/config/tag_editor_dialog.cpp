@@ -177,7 +177,7 @@ void TTagEditorDialog::ConnectControls()
 
     auto text = [this](QLineEdit* field, std::string TTagEntryFields::*member) {
         connect(field, &QLineEdit::textChanged, this, [this, member](const QString& value) {
-            if (!m_showing) Fields().*member = Std(value);
+            if (!m_showing) Fields().*member = Latin1Bytes(value);
         });
     };
     text(m_bitPosition, &TTagEntryFields::BitPosition);
@@ -199,7 +199,7 @@ void TTagEditorDialog::ConnectControls()
             m_name->setCursorPosition(cursor);
             return;
         }
-        Fields().Name = Std(value);
+        if (const auto name = FieldBytes(value)) Fields().Name = *name;
     });
 
     connect(m_pages, &QTabWidget::currentChanged, this, &TTagEditorDialog::PageOpened);
@@ -278,7 +278,7 @@ void TTagEditorDialog::showEvent(QShowEvent* event)
 void TTagEditorDialog::InternalClicked()
 {
     if (m_prompts.RunDialog(m_internalTags) != QDialog::Accepted) return;
-    Fields().Name = Std(m_internalTags.SelectedTag());
+    Fields().Name = Latin1Bytes(m_internalTags.SelectedTag());
     ShowEditor();
 }
 
@@ -292,7 +292,7 @@ void TTagEditorDialog::ShowFailure(const TTagEditorFailure& failure)
 void TTagEditorDialog::OkClicked()
 {
     const TTagEditorCheck check = Check();
-    if (check.AddressWarning) m_prompts.Warning(Text(texts::kAddressConverted));
+    if (check.AddressWarning) m_prompts.Warning(Text(config_texts::kAddressConverted));
     if (check.Failure) {
         ShowFailure(*check.Failure);
         return;

@@ -53,22 +53,22 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     setObjectName(QString("TfrmTransfer%1Config").arg(transfer::FlavourWord(flavour)));
     setModal(true);
 
-    auto* deviceGroup = new QGroupBox(Text(texts::kGroupDeviceInformation));
+    auto* deviceGroup = new QGroupBox(Text(transfer_texts::kGroupDeviceInformation));
     deviceGroup->setObjectName("grpDeviceInformation");
     auto* deviceForm = new QFormLayout(deviceGroup);
-    m_txtDevice = ReadOnlyField(deviceForm, texts::kLabelDevice, "txtDevice");
-    m_txtHostName = ReadOnlyField(deviceForm, texts::kLabelHostName, "txtHostName");
-    m_txtMAC = ReadOnlyField(deviceForm, texts::kLabelMac, "txtMAC");
-    m_txtFirmware = ReadOnlyField(deviceForm, texts::kLabelFirmware, "txtFirmware");
-    m_txtIP = ReadOnlyField(deviceForm, texts::kLabelIp, "txtIP");
-    m_txtRemoteIP = ReadOnlyField(deviceForm, texts::kLabelRemoteIp, "txtRemoteIP");
+    m_txtDevice = ReadOnlyField(deviceForm, transfer_texts::kLabelDevice, "txtDevice");
+    m_txtHostName = ReadOnlyField(deviceForm, transfer_texts::kLabelHostName, "txtHostName");
+    m_txtMAC = ReadOnlyField(deviceForm, transfer_texts::kLabelMac, "txtMAC");
+    m_txtFirmware = ReadOnlyField(deviceForm, transfer_texts::kLabelFirmware, "txtFirmware");
+    m_txtIP = ReadOnlyField(deviceForm, transfer_texts::kLabelIp, "txtIP");
+    m_txtRemoteIP = ReadOnlyField(deviceForm, transfer_texts::kLabelRemoteIp, "txtRemoteIP");
 
-    auto* statusGroup = new QGroupBox(Text(texts::kGroupTransferStatus));
+    auto* statusGroup = new QGroupBox(Text(transfer_texts::kGroupTransferStatus));
     statusGroup->setObjectName("grpTransferStatus");
     auto* statusLayout = new QVBoxLayout(statusGroup);
     m_lblDescription = app::widgets::OutsideTextLabel("lblDescription");
     statusLayout->addWidget(m_lblDescription);
-    auto* progressLabel = new QLabel(Text(texts::kLabelProgress));
+    auto* progressLabel = new QLabel(Text(transfer_texts::kLabelProgress));
     statusLayout->addWidget(progressLabel);
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
@@ -79,10 +79,10 @@ TfrmTransferConfig::TfrmTransferConfig(ConfigFlavour flavour, app::GatewayRunner
     m_lblStatus->setMinimumWidth(320);
     statusLayout->addWidget(m_lblStatus);
 
-    m_btnClose = new QPushButton(Text(texts::kButtonClose));
+    m_btnClose = new QPushButton(Text(transfer_texts::kButtonClose));
     m_btnClose->setObjectName("btnClose");
     m_btnClose->setAutoDefault(false);
-    m_btnRetry = new QPushButton(Text(texts::kButtonRetry));
+    m_btnRetry = new QPushButton(Text(transfer_texts::kButtonRetry));
     m_btnRetry->setObjectName("btnRetry");
     m_btnRetry->setAutoDefault(false);
     m_btnClose->setEnabled(false);
@@ -130,15 +130,15 @@ void TfrmTransferConfig::FormShow()
 {
     m_blinkTimer.stop();
     m_lblStatus->setVisible(true);
-    m_lblStatus->setText(Text(texts::kStatusInitializing));
+    m_lblStatus->setText(Text(transfer_texts::kStatusInitializing));
     m_txtDevice->setText(Latin1Text(m_device.Name));
     m_txtHostName->setText(Latin1Text(m_device.Host));
     m_txtMAC->setText(Latin1Text(m_device.MAC));
     m_txtFirmware->setText(Latin1Text(m_device.Version));
     m_txtIP->setText(Latin1Text(m_device.IP));
     m_txtRemoteIP->setText(Latin1Text(m_device.RemoteHost));
-    setWindowTitle(FlavourText(m_send ? texts::kSendTitle : texts::kGetTitle, m_flavour));
-    m_lblDescription->setText(FlavourText(m_send ? texts::kSendDescription : texts::kGetDescription, m_flavour));
+    setWindowTitle(FlavourText(m_send ? transfer_texts::kSendTitle : transfer_texts::kGetTitle, m_flavour));
+    m_lblDescription->setText(FlavourText(m_send ? transfer_texts::kSendDescription : transfer_texts::kGetDescription, m_flavour));
     app::widgets::ResetProgress(m_prgProgress);
     EnableButtons(false, false);
     m_completed = false;
@@ -193,15 +193,15 @@ void TfrmTransferConfig::OnFinished(const transfer::TransferResult& result)
     const auto outcome = result.Status;
     m_completed = outcome == transfer::TransferStatus::Completed;
     if (m_completed) {
-        m_lblStatus->setText(Text(texts::kStatusCompleted));
+        m_lblStatus->setText(Text(transfer_texts::kStatusCompleted));
         m_blinkTimer.start();
         EnableButtons(true, false);
         m_btnClose->setFocus();
     } else {
         if (outcome == transfer::TransferStatus::NoResponse && m_errorBox)
-            m_errorBox(Text(texts::kNoResponse));
+            m_errorBox(Text(protocol_texts::kNoResponse));
         if (outcome != transfer::TransferStatus::Stopped && m_errorBox)
-            m_errorBox(Text(texts::kTransferFailed));
+            m_errorBox(Text(transfer_texts::kTransferFailed));
         EnableButtons(true, true);
     }
     emit TransferFinished(m_completed);

@@ -83,7 +83,7 @@ bool TUsersPage::ConfirmChange(const std::optional<QString>& userName, QLineEdit
         return false;
     }
     if (userName && userName->isEmpty())
-        prompts.Warning(qvs::texts::kEmptyUsername);
+        prompts.Warning(qvs::protocol_texts::kEmptyUsername);
     const std::optional<std::string> entered = m_host.AskDevicePassword();
     if (!entered)
         return false;

@@ -46,7 +46,7 @@ ApplicationView ApplicationUpdate(const ApplicationState& state)
             view.WebSiteExtractFile = view.WebSiteViewFile = view.WebSiteRemoveFile = doc.HasSelectedSiteFile;
         }
     }
-    view.Title = QString("QVS - [%1] - %2").arg(fileText, view.ConnectionText);
+    view.Title = QString::asprintf(texts::kTitlePattern, qUtf8Printable(fileText), qUtf8Printable(view.ConnectionText));
     return view;
 }
 
@@ -54,10 +54,10 @@ DeviceActionsView ActionListUpdate(const std::optional<SelectedRow>& selected, b
 {
     DeviceActionsView view;
     if (selected) {
-        const QString id = selected->Device + "/" + selected->MAC;
+        const QByteArray device = selected->Device.toUtf8(), mac = selected->MAC.toUtf8();
         view.PropertiesEnabled = true;
-        view.PropertiesCaption = "&Properties of " + id + "...";
-        view.PropertiesHint = "Edit Properties of " + id;
+        view.PropertiesCaption = QString::asprintf(texts::kPropertiesOfCaption, device.constData(), mac.constData());
+        view.PropertiesHint = QString::asprintf(texts::kPropertiesOfHint, device.constData(), mac.constData());
         view.ConnectEnabled = true;
         view.HistoryEnabled = true;
     } else {
@@ -72,8 +72,9 @@ ToggleText ConnectToggleText(bool connected, const QString& name, const QString&
 {
     if (!connected)
         return {texts::kConnectCaption, texts::kConnectHint};
-    const QString id = name + "/" + mac;
-    return {"Disco&nnect from " + id, "Disconnect from " + id};
+    const QByteArray device = name.toUtf8(), address = mac.toUtf8();
+    return {QString::asprintf(texts::kDisconnectCaption, device.constData(), address.constData()),
+            QString::asprintf(texts::kDisconnectHint, device.constData(), address.constData())};
 }
 
 QString NewDocumentName(DocumentKind kind, int counter)

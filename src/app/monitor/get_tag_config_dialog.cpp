@@ -29,13 +29,13 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& option
     : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmGetTagConfig");
-    setWindowTitle(Text(texts::kGettingTagsTitle));
+    setWindowTitle(Text(monitor_texts::kGettingTagsTitle));
     setModal(true);
 
-    auto* group = new QGroupBox(Text(texts::kGettingTagsGroup));
+    auto* group = new QGroupBox(Text(monitor_texts::kGettingTagsGroup));
     group->setObjectName("grpGettingTags");
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(new QLabel(Text(texts::kProgressLabel)));
+    groupLayout->addWidget(new QLabel(Text(monitor_texts::kProgressLabel)));
     m_prgProgress = new QProgressBar;
     m_prgProgress->setObjectName("prgProgress");
     widgets::ResetProgress(m_prgProgress);
@@ -44,7 +44,7 @@ TfrmGetTagConfig::TfrmGetTagConfig(GatewayRunner& runner, IOptionsAccess& option
     m_lblStatus->setMinimumWidth(340);
     groupLayout->addWidget(m_lblStatus);
 
-    m_btnClose = new QPushButton(Text(texts::kButtonClose));
+    m_btnClose = new QPushButton(Text(monitor_texts::kButtonClose));
     m_btnClose->setObjectName("btnClose");
     m_btnClose->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -78,9 +78,9 @@ void TfrmGetTagConfig::FormShow()
     m_job.Drop();
     m_running = false;
     SinchronizeOptions(m_options, m_runner);
-    m_btnClose->setText(Text(texts::kButtonClose));
+    m_btnClose->setText(Text(monitor_texts::kButtonClose));
     m_btnClose->setDefault(false);
-    m_lblStatus->setText(Text(texts::kInitializingDownload));
+    m_lblStatus->setText(Text(monitor_texts::kInitializingDownload));
     widgets::ResetProgress(m_prgProgress);
     m_tags.clear();
     setResult(QDialog::Rejected);
@@ -106,7 +106,7 @@ void TfrmGetTagConfig::OnFinished(monitor::TagListResult result)
 {
     m_running = false;
     m_tags = std::move(result.Tags);
-    m_btnClose->setText(Text(texts::kButtonClose));
+    m_btnClose->setText(Text(monitor_texts::kButtonClose));
     // Done: Enter closes, as Escape does.
     m_btnClose->setDefault(true);
     m_btnClose->setFocus();
@@ -129,7 +129,7 @@ void TfrmGetTagConfig::OnProgress(int position, int maximum)
 {
     widgets::ShowProgress(m_prgProgress, position, maximum, widgets::kStepsFormat);
     if (m_running)
-        m_btnClose->setText(Text(texts::kButtonStop));
+        m_btnClose->setText(Text(monitor_texts::kButtonStop));
 }
 
 void TfrmGetTagConfig::btnCloseClick()

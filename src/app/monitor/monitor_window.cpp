@@ -49,60 +49,60 @@ TfrmMonitor::TfrmMonitor(GatewayRunner& runner, IOptionsAccess& options, IPrompt
     : QDialog(parent), m_runner(runner), m_options(options), m_prompts(prompts)
 {
     setObjectName("TfrmMonitor");
-    setWindowTitle(Text(texts::kMonitorTitle));
+    setWindowTitle(Text(monitor_texts::kMonitorTitle));
     setModal(true);
 
     m_frmWriteValue = new TfrmWriteValue(m_prompts, this);
     m_frmGetTagConfig = new TfrmGetTagConfig(m_runner, m_options, m_prompts, this);
 
-    auto* deviceGroup = new QGroupBox(Text(texts::kGroupDevice));
+    auto* deviceGroup = new QGroupBox(Text(monitor_texts::kGroupDevice));
     deviceGroup->setObjectName("grpDevice");
     auto* deviceForm = new QFormLayout(deviceGroup);
-    m_txtDevice = Field(deviceForm, texts::kLabelDevice, "txtDevice");
-    m_txtHostName = Field(deviceForm, texts::kLabelHostName, "txtHostName");
-    m_txtMAC = Field(deviceForm, texts::kLabelMac, "txtMAC");
-    m_txtFirmware = Field(deviceForm, texts::kLabelFirmware, "txtFirmware");
+    m_txtDevice = Field(deviceForm, monitor_texts::kLabelDevice, "txtDevice");
+    m_txtHostName = Field(deviceForm, monitor_texts::kLabelHostName, "txtHostName");
+    m_txtMAC = Field(deviceForm, monitor_texts::kLabelMac, "txtMAC");
+    m_txtFirmware = Field(deviceForm, monitor_texts::kLabelFirmware, "txtFirmware");
 
-    auto* tagsGroup = new QGroupBox(Text(texts::kGroupTags));
+    auto* tagsGroup = new QGroupBox(Text(monitor_texts::kGroupTags));
     auto* tagsLayout = new QVBoxLayout(tagsGroup);
     m_lstTags = new QTreeWidget;
     m_lstTags->setObjectName("lstTags");
-    m_lstTags->setHeaderLabels({Text(texts::kColumnTagName), Text(texts::kColumnType)});
+    m_lstTags->setHeaderLabels({Text(monitor_texts::kColumnTagName), Text(monitor_texts::kColumnType)});
     m_lstTags->setRootIsDecorated(false);
     m_lstTags->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstTags->header()->setStretchLastSection(false);
     m_lstTags->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tagsLayout->addWidget(m_lstTags);
 
-    auto* tagGroup = new QGroupBox(Text(texts::kGroupTag));
+    auto* tagGroup = new QGroupBox(Text(monitor_texts::kGroupTag));
     auto* tagForm = new QFormLayout(tagGroup);
-    m_txtValue = Field(tagForm, texts::kLabelValue, "txtValue");
-    m_txtStatus = Field(tagForm, texts::kLabelStatus, "txtStatus");
-    m_txtAlarm = Field(tagForm, texts::kLabelAlarm, "txtAlarm");
+    m_txtValue = Field(tagForm, monitor_texts::kLabelValue, "txtValue");
+    m_txtStatus = Field(tagForm, monitor_texts::kLabelStatus, "txtStatus");
+    m_txtAlarm = Field(tagForm, monitor_texts::kLabelAlarm, "txtAlarm");
     m_lblMonitorStatus = widgets::OutsideTextLabel("lblMonitorStatus");
-    tagForm->addRow(Text(texts::kLabelMonitorStatus), m_lblMonitorStatus);
+    tagForm->addRow(Text(monitor_texts::kLabelMonitorStatus), m_lblMonitorStatus);
 
-    auto* mailGroup = new QGroupBox(Text(texts::kGroupMailbox));
+    auto* mailGroup = new QGroupBox(Text(monitor_texts::kGroupMailbox));
     auto* mailForm = new QFormLayout(mailGroup);
-    m_txtQueue = Field(mailForm, texts::kLabelQueue, "txtQueue");
-    m_txtMailStatus = Field(mailForm, texts::kLabelMailStatus, "txtMailStatus");
-    m_txtSendingTo = Field(mailForm, texts::kLabelSendingTo, "txtSendingTo");
-    m_txtRetry = Field(mailForm, texts::kLabelRetry, "txtRetry");
-    m_txtMailError = Field(mailForm, texts::kLabelMailError, "txtMailError");
+    m_txtQueue = Field(mailForm, monitor_texts::kLabelQueue, "txtQueue");
+    m_txtMailStatus = Field(mailForm, monitor_texts::kLabelMailStatus, "txtMailStatus");
+    m_txtSendingTo = Field(mailForm, monitor_texts::kLabelSendingTo, "txtSendingTo");
+    m_txtRetry = Field(mailForm, monitor_texts::kLabelRetry, "txtRetry");
+    m_txtMailError = Field(mailForm, monitor_texts::kLabelMailError, "txtMailError");
 
-    m_btnPlay = Button(texts::kButtonPlay, "btnPlay");
-    m_btnPause = Button(texts::kButtonPause, "btnPause");
-    m_btnStop = Button(texts::kButtonClose, "btnStop");
-    m_btnWrite = Button(texts::kButtonWrite, "btnWrite");
-    m_btnAck = Button(texts::kButtonAck, "btnAck");
-    m_btnRecord = Button(texts::kButtonRecord, "btnRecord");
+    m_btnPlay = Button(monitor_texts::kButtonPlay, "btnPlay");
+    m_btnPause = Button(monitor_texts::kButtonPause, "btnPause");
+    m_btnStop = Button(monitor_texts::kButtonClose, "btnStop");
+    m_btnWrite = Button(monitor_texts::kButtonWrite, "btnWrite");
+    m_btnAck = Button(monitor_texts::kButtonAck, "btnAck");
+    m_btnRecord = Button(monitor_texts::kButtonRecord, "btnRecord");
     QHBoxLayout* buttons =
         widgets::ButtonRow({{m_btnPlay, m_btnPause, m_btnStop}, {m_btnWrite, m_btnAck, m_btnRecord}}, 16);
     m_lblRecording = widgets::OutsideTextLabel("lblRecording");
 
     m_chtValue = new TValueChart;
     m_chtValue->setObjectName("chtValue");
-    auto* chartGroup = new QGroupBox(Text(texts::kChartTitle));
+    auto* chartGroup = new QGroupBox(Text(monitor_texts::kChartTitle));
     chartGroup->setObjectName("grpChart");
     auto* chartLayout = new QVBoxLayout(chartGroup);
     chartLayout->addWidget(m_chtValue);
@@ -247,11 +247,11 @@ void TfrmMonitor::btnRecordClick()
 {
     if (m_scan.State() == MonitorState::Stopped || m_recorder.IsOpen())
         return;
-    const QString path = m_prompts.SaveFileName(Text(texts::kRecordFilter), "csv", QString());
+    const QString path = m_prompts.SaveFileName(Text(monitor_texts::kRecordFilter), "csv", QString());
     if (path.isEmpty())
         return;
     if (!m_recorder.Open(path.toStdString())) {
-        m_prompts.Error(Text(FormatText(texts::kCannotRecord, path.toStdString())));
+        m_prompts.Error(Text(FormatText(monitor_texts::kCannotRecord, path.toStdString())));
         return;
     }
     ShowState();
@@ -291,7 +291,7 @@ void TfrmMonitor::OnTickDone(const monitor::ScanRequest& request, const Exchange
         if (!m_recorder.Record({QDateTime::currentDateTime(), m_scan.TagName(), shown.Value, shown.Status, shown.Alarm})) {
             const std::string path = m_recorder.Path();
             StopRecording();
-            m_prompts.Error(Text(FormatText(texts::kCannotRecord, path)));
+            m_prompts.Error(Text(FormatText(monitor_texts::kCannotRecord, path)));
         }
     }
     if (report.Error)
@@ -335,12 +335,12 @@ void TfrmMonitor::ShowState()
     m_btnPlay->setEnabled(stopped ? selected : state == MonitorState::Paused);
     m_btnPause->setEnabled(state == MonitorState::Running);
     m_btnStop->setEnabled(true);
-    m_btnStop->setText(Text(stopped ? texts::kButtonClose : texts::kButtonStop));
+    m_btnStop->setText(Text(stopped ? monitor_texts::kButtonClose : monitor_texts::kButtonStop));
     m_lstTags->setEnabled(stopped);
     m_btnWrite->setEnabled(state == MonitorState::Running);
     m_btnAck->setEnabled(state == MonitorState::Running);
     m_btnRecord->setEnabled(!stopped && !m_recorder.IsOpen());
-    m_lblRecording->setText(m_recorder.IsOpen() ? Text(FormatText(texts::kRecordingTo, m_recorder.Path())) : QString());
+    m_lblRecording->setText(m_recorder.IsOpen() ? Text(FormatText(monitor_texts::kRecordingTo, m_recorder.Path())) : QString());
     m_lblMonitorStatus->setText(Text(m_scan.MonitorStatus()));
 }
 
@@ -348,7 +348,7 @@ bool TfrmMonitor::FormCloseQuery()
 {
     if (m_scan.State() == MonitorState::Stopped)
         return true;
-    m_prompts.Information(Text(texts::kStopBeforeClosing));
+    m_prompts.Information(Text(monitor_texts::kStopBeforeClosing));
     return false;
 }
 

@@ -26,20 +26,20 @@ constexpr int kTypedValueLength = 12;
 TfrmWriteValue::TfrmWriteValue(IPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName("TfrmWriteValue");
-    setWindowTitle(Text(texts::kWriteValueTitle));
+    setWindowTitle(Text(monitor_texts::kWriteValueTitle));
     setModal(true);
 
     m_grpTag = new QGroupBox;
     m_grpTag->setObjectName("grpTag");
     auto* groupLayout = new QVBoxLayout(m_grpTag);
-    m_rdoOn = new QRadioButton(Text(texts::kOn));
+    m_rdoOn = new QRadioButton(Text(monitor_texts::kOn));
     m_rdoOn->setObjectName("rdoOn");
-    m_rdoOff = new QRadioButton(Text(texts::kOff));
+    m_rdoOff = new QRadioButton(Text(monitor_texts::kOff));
     m_rdoOff->setObjectName("rdoOff");
     m_txtValue = new QLineEdit;
     m_txtValue->setObjectName("txtNewValue");
     LimitTyping(m_txtValue, kTypedValueLength);
-    m_lblValue = new QLabel(Text(texts::kNewTagValue));
+    m_lblValue = new QLabel(Text(monitor_texts::kNewTagValue));
     m_lblValue->setObjectName("lblNewValue");
     m_lblValue->setBuddy(m_txtValue);
     groupLayout->addWidget(m_rdoOn);
@@ -47,10 +47,10 @@ TfrmWriteValue::TfrmWriteValue(IPrompts& prompts, QWidget* parent) : QDialog(par
     groupLayout->addWidget(m_lblValue);
     groupLayout->addWidget(m_txtValue);
 
-    m_btnOk = new QPushButton(Text(texts::kButtonOk));
+    m_btnOk = new QPushButton(Text(monitor_texts::kButtonOk));
     m_btnOk->setObjectName("btnOk");
     m_btnOk->setDefault(true);
-    m_btnCancel = new QPushButton(Text(texts::kButtonCancel));
+    m_btnCancel = new QPushButton(Text(monitor_texts::kButtonCancel));
     m_btnCancel->setObjectName("btnCancel");
     m_btnCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

@@ -21,7 +21,7 @@ TfrmFileViewer::TfrmFileViewer(QWidget* parent) : QDialog(parent)
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto* close = new QPushButton(QString::fromUtf8(site_texts::kClose), this);
+    auto* close = new QPushButton(QString::fromUtf8(texts::site_window::kClose), this);
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -36,7 +36,7 @@ TfrmFileViewer::TfrmFileViewer(QWidget* parent) : QDialog(parent)
 
 void TfrmFileViewer::ShowFile(const QString& path, const QString& name)
 {
-    setWindowTitle(QString::fromUtf8(qvs::texts::kFileViewerCaption).replace("%s", name));
+    setWindowTitle(QString::fromUtf8(site_texts::kFileViewerCaption).replace("%s", name));
     QFile file(path);
     m_text->setPlainText(file.open(QIODevice::ReadOnly) ? Displayed(file.readAll()) : QString());
 }

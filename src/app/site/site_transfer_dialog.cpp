@@ -64,17 +64,17 @@ TfrmTransferSite::TfrmTransferSite(IPrompts& prompts, IOptionsAccess& options, G
     setObjectName("TfrmTransferSite");
     setModal(true);
 
-    auto* deviceGroup = new QGroupBox(Text(qvs::texts::kGroupDeviceInformation));
+    auto* deviceGroup = new QGroupBox(Text(qvs::transfer_texts::kGroupDeviceInformation));
     deviceGroup->setObjectName("grpDeviceInformation");
     auto* deviceForm = new QFormLayout(deviceGroup);
-    m_txtDevice = ReadOnlyField(deviceForm, qvs::texts::kLabelDevice, "txtDevice");
-    m_txtHostName = ReadOnlyField(deviceForm, qvs::texts::kLabelHostName, "txtHostName");
-    m_txtMAC = ReadOnlyField(deviceForm, qvs::texts::kLabelMac, "txtMAC");
-    m_txtFirmware = ReadOnlyField(deviceForm, qvs::texts::kLabelFirmware, "txtFirmware");
-    m_txtIP = ReadOnlyField(deviceForm, qvs::texts::kLabelIp, "txtIP");
-    m_txtRemoteIP = ReadOnlyField(deviceForm, qvs::texts::kLabelRemoteIp, "txtRemoteIP");
+    m_txtDevice = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelDevice, "txtDevice");
+    m_txtHostName = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelHostName, "txtHostName");
+    m_txtMAC = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelMac, "txtMAC");
+    m_txtFirmware = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelFirmware, "txtFirmware");
+    m_txtIP = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelIp, "txtIP");
+    m_txtRemoteIP = ReadOnlyField(deviceForm, qvs::transfer_texts::kLabelRemoteIp, "txtRemoteIP");
 
-    auto* statusGroup = new QGroupBox(Text(qvs::texts::kGroupTransferStatus));
+    auto* statusGroup = new QGroupBox(Text(qvs::transfer_texts::kGroupTransferStatus));
     statusGroup->setObjectName("grpTransferStatus");
     auto* statusLayout = new QVBoxLayout(statusGroup);
     m_lblDescription = Line(statusLayout, "lblDescription");
@@ -152,12 +152,12 @@ void TfrmTransferSite::FormShow()
     SetButtonCancel();
     m_blinkTimer.stop();
     m_lblStatus->setVisible(true);
-    m_lblStatus->setText(Text(qvs::texts::kFtpInitializing));
+    m_lblStatus->setText(Text(site_texts::kFtpInitializing));
     m_lblRate->setText(Text(RateText(0, 1).value()));
     widgets::ResetProgress(m_prgProgress);
     m_lblProgress->clear();
-    setWindowTitle(Text(m_send ? qvs::texts::kSiteSendCaption : qvs::texts::kSiteGetCaption));
-    m_lblDescription->setText(Text(m_send ? qvs::texts::kSiteSendDescription : qvs::texts::kSiteGetDescription));
+    setWindowTitle(Text(m_send ? site_texts::kSiteSendCaption : site_texts::kSiteGetCaption));
+    m_lblDescription->setText(Text(m_send ? site_texts::kSiteSendDescription : site_texts::kSiteGetDescription));
     m_txtDevice->setText(Latin1Text(m_device.Name));
     m_txtHostName->setText(Latin1Text(m_device.Host));
     m_txtMAC->setText(Latin1Text(m_device.MAC));
@@ -197,14 +197,14 @@ void TfrmTransferSite::FormActivate()
 
 void TfrmTransferSite::SetButtonCancel()
 {
-    m_btnCancel->setText(Text(qvs::texts::kButtonCancelCaption));
+    m_btnCancel->setText(Text(site_texts::kButtonCancelCaption));
     m_btnCancel->setEnabled(true);
     m_btnCancel->setDefault(false);  // Enter never aborts a transfer
 }
 
 void TfrmTransferSite::SetButtonClose()
 {
-    m_btnCancel->setText(Text(qvs::texts::kButtonCloseCaption));
+    m_btnCancel->setText(Text(site_texts::kButtonCloseCaption));
     m_btnCancel->setEnabled(true);
     m_btnCancel->setDefault(true);  // the transfer is over: Enter closes, as Escape does
     m_btnCancel->setFocus();
@@ -271,7 +271,7 @@ void TfrmTransferSite::OnFinished(const SiteTransferResult& result, const QByteA
     if (m_canceled && !m_succeeded)
         shown.Status = SiteTransferStatus::Canceled;
     if (shown.Status == SiteTransferStatus::NotConnected)
-        m_prompts.Error(Text(qvs::texts::kFtpConnectError));
+        m_prompts.Error(Text(site_texts::kFtpConnectError));
     else if (shown.Status == SiteTransferStatus::Refused)
         m_prompts.Error(Text(shown.Detail));
     m_lblStatus->setText(Text(FinalStatusText(shown)));

@@ -6,6 +6,7 @@
 #include "site/site_transfer.h"
 #include "site/site_window_texts.h"
 #include "site_rules.h"
+#include "path_text.h"
 #include "site_texts.h"
 #include "text_format.h"
 
@@ -28,13 +29,10 @@ namespace qvs::app {
 
 namespace {
 
-namespace t = site_texts;
+namespace t = texts::site_window;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-// Paths and stored names are the file system's bytes.
-std::string Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 template <typename W>
 W* Named(W* widget, const char* name)
@@ -97,10 +95,10 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
     m_lblSiteNote->setWordWrap(true);
     m_lblSiteNote->hide();
     auto* form = new QFormLayout;
-    form->addRow(Text(qvs::texts::kMaximumSiteSize), m_lblMaxSiteSize);
-    form->addRow(Text(qvs::texts::kRequiredSize), m_lblRequiredSize);
-    form->addRow(Text(qvs::texts::kBytesLeft), m_lblBytesLeft);
-    form->addRow(Text(qvs::texts::kTotalFiles), m_lblTotalFiles);
+    form->addRow(Text(site_texts::kMaximumSiteSize), m_lblMaxSiteSize);
+    form->addRow(Text(site_texts::kRequiredSize), m_lblRequiredSize);
+    form->addRow(Text(site_texts::kBytesLeft), m_lblBytesLeft);
+    form->addRow(Text(site_texts::kTotalFiles), m_lblTotalFiles);
     form->addRow(m_lblSiteNote);
     auto* bar = new QVBoxLayout;
     bar->addWidget(new QLabel(Text(t::kBarTop), info), 0, Qt::AlignHCenter);
@@ -124,13 +122,13 @@ TMDISite::TMDISite(IPrompts& prompts, TSiteDocumentTools tools, QWidget* parent)
 
 void TMDISite::New(const QString& fileName)
 {
-    SetCaption(Text(qvs::texts::kSiteCaption) + fileName);
+    SetCaption(Text(site_texts::kSiteCaption) + fileName);
     SetFileName(NewDocumentFolder() + fileName);
-    const TSiteResult created = m_site.Create(Path(FileName()));
+    const TSiteResult created = m_site.Create(PathBytes(FileName()));
     if (!created) Prompts().Error(Text(created.Error));
     if (m_site.IsDamaged()) {
         // A damaged file of that name is left alone; the document starts empty under its name.
-        Prompts().Error(Text(FormatText(qvs::texts::kSiteDamaged, {Path(FileName()), m_site.Damage()})));
+        Prompts().Error(Text(FormatText(site_texts::kSiteDamaged, {PathBytes(FileName()), m_site.Damage()})));
         m_site.LoadFromStream(TKavroSite().Bytes());
     }
     RefreshFileList();
@@ -143,19 +141,19 @@ void TMDISite::New(const QString& fileName)
 void TMDISite::Open(const QString& path)
 {
     TKavroSite site;
-    const TSiteResult created = site.Create(Path(path));
+    const TSiteResult created = site.Create(PathBytes(path));
     if (!created) {
         Prompts().Error(Text(created.Error));
         m_openFailed = true;
         return;
     }
     if (site.IsDamaged()) {
-        Prompts().Error(FromPath(FormatText(qvs::texts::kSiteDamaged, {Path(path), site.Damage()})));
+        Prompts().Error(PathText(FormatText(site_texts::kSiteDamaged, {PathBytes(path), site.Damage()})));
         m_openFailed = true;
         return;
     }
     m_site = std::move(site);
-    SetCaption(Text(qvs::texts::kSiteCaption) + path);
+    SetCaption(Text(site_texts::kSiteCaption) + path);
     SetFileName(path);
     SetSaved(true);
     SetHasFile(true);
@@ -171,7 +169,7 @@ bool TMDISite::WritePackage(const std::string& path)
     const TSiteResult saved = m_site.SaveToFile();
     if (!saved) {
         m_site.SetFileName(previous);
-        Prompts().Error(FromPath(saved.Error));
+        Prompts().Error(PathText(saved.Error));
         return false;
     }
     return true;
@@ -179,7 +177,7 @@ bool TMDISite::WritePackage(const std::string& path)
 
 bool TMDISite::UpdateFile()
 {
-    if (!WritePackage(Path(FileName()))) return false;
+    if (!WritePackage(PathBytes(FileName()))) return false;
     SetSaved(true);
     NotifyFileWritten();
     return true;
@@ -187,13 +185,13 @@ bool TMDISite::UpdateFile()
 
 bool TMDISite::SaveAs()
 {
-    const QString path = Prompts().SaveFileName(Text(t::kSiteFilter), Text(qvs::texts::kSiteExtension), FileName());
+    const QString path = Prompts().SaveFileName(Text(t::kSiteFilter), Text(site_texts::kSiteExtension), FileName());
     if (path.isEmpty()) return false;
     // The new file replaces the old one only once it is completely written.
-    if (!WritePackage(Path(path))) return false;
+    if (!WritePackage(PathBytes(path))) return false;
     SetFileName(path);
     SetHasFile(true);
-    SetCaption(Text(qvs::texts::kSiteCaption) + path);
+    SetCaption(Text(site_texts::kSiteCaption) + path);
     SetSaved(true);
     NotifyFileWritten();
     return true;
@@ -202,7 +200,7 @@ bool TMDISite::SaveAs()
 bool TMDISite::SendToKavro(const TDeviceData& device)
 {
     if (!m_tools.Transfer) return false;
-    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(qvs::texts::kSendSiteQuestion),
+    if (Prompts().ShowWithDetail(PromptKind::Warning, Text(site_texts::kSendSiteQuestion),
                                  SendTargetDetail(device), PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     return m_tools.Transfer->SendSite(device, QByteArray::fromStdString(m_site.Bytes()));
@@ -232,14 +230,14 @@ int TMDISite::SelectedIndex() const
     return selected.isEmpty() ? -1 : m_lstFiles->indexOfTopLevelItem(selected.first());
 }
 
-QString TMDISite::EntryName(int index) const { return FromPath(m_site.Entry(index).FileName); }
+QString TMDISite::EntryName(int index) const { return PathText(m_site.Entry(index).FileName); }
 
 void TMDISite::AddFile()
 {
-    const QStringList picked = Prompts().OpenFileNames(Text(qvs::texts::kSelectFilesToAdd), Text(t::kAddFilter));
+    const QStringList picked = Prompts().OpenFileNames(Text(site_texts::kSelectFilesToAdd), Text(t::kAddFilter));
     if (picked.isEmpty()) return;
     std::vector<std::string> paths;
-    for (const QString& path : picked) paths.push_back(Path(path));
+    for (const QString& path : picked) paths.push_back(PathBytes(path));
     std::optional<TSiteAddRefusal> refusal;
     m_history.Record(Text(t::kStepAddFiles), [&] {
         refusal = AddFilesToSite(m_site, paths);
@@ -249,7 +247,7 @@ void TMDISite::AddFile()
         SetSaved(false);
     });
     if (refusal) {
-        const QString message = FromPath(refusal->Message);
+        const QString message = PathText(refusal->Message);
         if (refusal->Check == SiteAddCheck::FileError) Prompts().Error(message);
         else Prompts().Warning(message);
     }
@@ -261,8 +259,8 @@ void TMDISite::ExtractFile()
     if (index < 0) return;
     const QString path = Prompts().SaveFileName(Text(t::kExtractFilter), QString(), EntryName(index));
     if (path.isEmpty()) return;
-    if (const TSiteResult extracted = m_site.Extract(m_site.Entry(index).FileName, Path(path)); !extracted)
-        Prompts().Error(FromPath(extracted.Error));
+    if (const TSiteResult extracted = m_site.Extract(m_site.Entry(index).FileName, PathBytes(path)); !extracted)
+        Prompts().Error(PathText(extracted.Error));
 }
 
 void TMDISite::ViewFile()
@@ -277,7 +275,7 @@ void TMDISite::ViewFile()
     const auto data = m_site.FileData(m_site.Entry(index).FileName);
     if (!data || !file.open() || file.write(data->data(), static_cast<qint64>(data->size())) != static_cast<qint64>(data->size()) ||
         !file.flush()) {
-        Prompts().Error(Text(FormatText(qvs::texts::kCannotWriteFile, Path(file.fileName()))));
+        Prompts().Error(Text(FormatText(site_texts::kCannotWriteFile, PathBytes(file.fileName()))));
         return;
     }
     m_tools.Viewer.ShowFile(file.fileName(), name);
@@ -288,7 +286,7 @@ void TMDISite::RemoveFile()
 {
     const int index = SelectedIndex();
     if (index < 0) return;
-    const QString question = Text(qvs::texts::kRemoveFileQuestion).replace("%s", EntryName(index));
+    const QString question = Text(site_texts::kRemoveFileQuestion).replace("%s", EntryName(index));
     if (Prompts().Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) return;
     TSiteResult removed;
     m_history.Record(Text(t::kStepRemoveFile), [&] {
@@ -298,7 +296,7 @@ void TMDISite::RemoveFile()
         RefreshSiteInfo();
         SetSaved(false);
     });
-    if (!removed) Prompts().Error(FromPath(removed.Error));
+    if (!removed) Prompts().Error(PathText(removed.Error));
 }
 
 void TMDISite::PutPackage(const TKavroSite& site)
@@ -314,7 +312,7 @@ void TMDISite::RefreshFileList()
 {
     m_lstFiles->clear();
     for (const TSiteSubHeader& entry : m_site.Entries()) {
-        auto* item = new QTreeWidgetItem({FromPath(entry.FileName), QString::number(entry.FileSize)});
+        auto* item = new QTreeWidgetItem({PathText(entry.FileName), QString::number(entry.FileSize)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         m_lstFiles->addTopLevelItem(item);
     }
@@ -329,7 +327,7 @@ void TMDISite::RefreshSiteInfo()
     m_lblBytesLeft->setText(Text(info.BytesLeft));
     m_lblTotalFiles->setText(Text(info.TotalFiles));
     m_pbSiteSize->setValue(info.Percent);
-    m_lblSiteNote->setText(FromPath(info.Note));
+    m_lblSiteNote->setText(PathText(info.Note));
     m_lblSiteNote->setVisible(!info.Note.empty());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/app_texts.h"
+
 // The web-site document window's own texts; the messages are in the site library's table.
-namespace qvs::app::site_texts {
+namespace qvs::app::texts::site_window {
 
 inline constexpr const char* kFilesGroup = "Files";
 inline constexpr const char* kIncludedFiles = "Included Files";
@@ -15,12 +17,12 @@ inline constexpr const char* kPercentUsed = "% used by file";
 inline constexpr const char* kSiteInformation = "Site Information";
 inline constexpr const char* kBarTop = "100%";
 inline constexpr const char* kBarBottom = "0%";
-inline constexpr const char* kClose = "Close";
+using base_texts::kClose;
 
 // The changes of a web-site document as undo and redo name them ("Undo Add Files").
 inline constexpr const char* kStepAddFiles = "Add Files";
 inline constexpr const char* kStepRemoveFile = "Remove File";
-inline constexpr const char* kStepGetFromKavro = "Get From Kavro";
+inline constexpr const char* kStepGetFromKavro = texts::kGetFromKavro;
 
 // File dialog filters, in the toolkit's "Name (patterns);;..." form.
 inline constexpr const char* kSiteFilter = "Kavro Web Site (*.kwp)";
@@ -29,4 +31,4 @@ inline constexpr const char* kAddFilter =
     "JPEG Files (*.jpg);;Text Files (*.txt)";
 inline constexpr const char* kExtractFilter = "All Files (*.*)";
 
-}  // namespace qvs::app::site_texts
+}  // namespace qvs::app::texts::site_window

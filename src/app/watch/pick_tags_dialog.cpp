@@ -17,7 +17,7 @@ namespace qvs::app {
 TfrmPickTags::TfrmPickTags(QWidget* parent) : QDialog(parent)
 {
     setObjectName("TfrmPickTags");
-    setWindowTitle(QString::fromUtf8(::qvs::texts::kPickTagsTitle));
+    setWindowTitle(QString::fromUtf8(::qvs::app::texts::watch_window::kPickTagsTitle));
     setModal(true);
 
     m_grpTags = new QGroupBox;
@@ -52,7 +52,7 @@ TfrmPickTags::TfrmPickTags(QWidget* parent) : QDialog(parent)
 void TfrmPickTags::SetTags(const QString& gateway, const std::vector<monitor::TTagConfigInfo>& tags)
 {
     // The gateway's name comes from outside: the group's title shows it as it is.
-    m_grpTags->setTitle(QString::fromUtf8(::qvs::texts::kPickTagsGroup).replace("%s", gateway));
+    m_grpTags->setTitle(QString::fromUtf8(::qvs::app::texts::watch_window::kPickTagsGroup).replace("%s", gateway));
     m_lstTags->clear();
     for (const auto& tag : tags)
         m_lstTags->addItem(Latin1Text(tag.Name) + "  (" + monitor::KindLabel(tag.Kind) + ")");

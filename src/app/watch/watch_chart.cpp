@@ -122,7 +122,7 @@ QStringList TWatchChart::LegendTexts(const TWatchChartModel::TLayout& layout)
     for (size_t i = 0; i < layout.Charted.size(); ++i) {
         QString text = Latin1Text(layout.Charted[i]->Label);
         if (layout.Axes[i] == WatchAxis::Right)
-            text += QString::fromUtf8(::qvs::texts::kLegendRight);
+            text += QString::fromUtf8(::qvs::app::texts::watch_window::kLegendRight);
         texts << text;
     }
     return texts;

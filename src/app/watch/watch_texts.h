@@ -1,16 +1,19 @@
 #pragma once
 
+#include "monitor_texts.h"
+
 // Texts of the watch window that reach the user, exactly as shown. The value, status and alarm
 // texts, the kinds and the monitor's dialogs come from the tag monitor (monitor_texts.h).
-namespace qvs::texts {
+namespace qvs::app::texts::watch_window {
 
 inline constexpr const char* kWatchCaption = "Watch";
 inline constexpr const char* kWatchChartTitle = "Values vs. Time (seconds)";
 inline constexpr const char* kLegendRight = " [right axis]";
 
 // The table's columns, in order.
-inline constexpr const char* kWatchColumns[] = {"Gateway", "Tag",   "Kind",        "Value",
-                                                "Status",  "Alarm", "Last Update", "On Chart"};
+inline constexpr const char* kWatchColumns[] = {
+    protocol_texts::kLabelGateway, config_texts::kTag, "Kind",        monitor_texts::kLabelValue,
+    monitor_texts::kLabelStatus,   config_texts::kAlarm, "Last Update", "On Chart"};
 
 // Buttons and fields.
 inline constexpr const char* kButtonAddTags = "Add Tags...";
@@ -40,4 +43,4 @@ inline constexpr const char* kPickTagsGroup = "Tags of %s";
 // Messages.
 inline constexpr const char* kAddTagsNotConnected = "Connect to a Kavro first: its tags are added from its tag list.";
 
-}  // namespace qvs::texts
+}  // namespace qvs::app::texts::watch_window

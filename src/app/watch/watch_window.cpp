@@ -49,7 +49,7 @@ namespace {
 using monitor::ChartAxis;
 using monitor::MonitorState;
 using widgets::Text;
-namespace wt = ::qvs::texts;  // the monitor's and the watch's texts
+namespace wt = texts::watch_window;
 
 enum Column { ColGateway, ColTag, ColKind, ColValue, ColStatus, ColAlarm, ColLastUpdate, ColOnChart, ColCount };
 
@@ -120,14 +120,14 @@ TMDIWatch::TMDIWatch(IPrompts& prompts, IWatchHost& host, QWidget* parent)
     for (int column = 0; column < ColCount; ++column)
         m_lstRows->setColumnWidth(column, widths[column]);
 
-    m_btnPlay = Button(wt::kButtonPlay, "btnPlay");
-    m_btnPause = Button(wt::kButtonPause, "btnPause");
-    m_btnStop = Button(wt::kButtonStop, "btnStop");
-    m_btnWrite = Button(wt::kButtonWrite, "btnWrite");
-    m_btnAck = Button(wt::kButtonAck, "btnAck");
+    m_btnPlay = Button(monitor_texts::kButtonPlay, "btnPlay");
+    m_btnPause = Button(monitor_texts::kButtonPause, "btnPause");
+    m_btnStop = Button(monitor_texts::kButtonStop, "btnStop");
+    m_btnWrite = Button(monitor_texts::kButtonWrite, "btnWrite");
+    m_btnAck = Button(monitor_texts::kButtonAck, "btnAck");
     m_btnLeftAxis = Button(wt::kButtonLeftAxis, "btnLeftAxis");
     m_btnRightAxis = Button(wt::kButtonRightAxis, "btnRightAxis");
-    m_btnRecord = Button(wt::kButtonRecord, "btnRecord");
+    m_btnRecord = Button(monitor_texts::kButtonRecord, "btnRecord");
     m_btnExportPicture = Button(wt::kButtonExportPicture, "btnExportPicture");
     QHBoxLayout* buttons = widgets::ButtonRow({{m_btnPlay, m_btnPause, m_btnStop},
                                                {m_btnWrite, m_btnAck},
@@ -271,7 +271,7 @@ bool TMDIWatch::SaveAs()
 bool TMDIWatch::WriteFile(const QString& path)
 {
     if (!monitor::SaveWatchFile(m_list, QFile::encodeName(path).toStdString())) {
-        Prompts().Error(Text(FormatText(wt::kCannotRecord, path.toStdString())));
+        Prompts().Error(Text(FormatText(monitor_texts::kCannotRecord, path.toStdString())));
         return false;
     }
     SetSaved(true);
@@ -422,11 +422,11 @@ void TMDIWatch::ShowState()
     m_btnLeftAxis->setEnabled(position >= 0);
     m_btnRightAxis->setEnabled(position >= 0);
     m_btnRecord->setEnabled(!stopped && !m_polling->Poller.Recording());
-    m_lblWatchStatus->setText(Text(stopped                             ? wt::kMonitorStopped
+    m_lblWatchStatus->setText(Text(stopped                             ? monitor_texts::kMonitorStopped
                                    : state == MonitorState::Running ? wt::kWatchRunning
                                                                     : wt::kWatchPaused));
     m_lblRecording->setText(m_polling->Poller.Recording()
-                                ? Text(FormatText(wt::kRecordingTo, m_polling->Poller.RecordingPath()))
+                                ? Text(FormatText(monitor_texts::kRecordingTo, m_polling->Poller.RecordingPath()))
                                 : QString());
 }
 
@@ -710,7 +710,7 @@ void TMDIWatch::btnRecordClick()
 {
     if (m_polling->Poller.State() == MonitorState::Stopped || m_polling->Poller.Recording())
         return;
-    const QString path = Prompts().SaveFileName(Text(wt::kRecordFilter), "csv", QString());
+    const QString path = Prompts().SaveFileName(Text(monitor_texts::kRecordFilter), "csv", QString());
     if (path.isEmpty())
         return;
     if (const auto message = m_polling->Poller.StartRecording(m_list, QFile::encodeName(path).toStdString()))
@@ -724,7 +724,7 @@ void TMDIWatch::btnExportPictureClick()
     if (path.isEmpty())
         return;
     if (!m_chtWatch->Picture().save(path, "PNG"))
-        Prompts().Error(Text(FormatText(wt::kCannotRecord, path.toStdString())));
+        Prompts().Error(Text(FormatText(monitor_texts::kCannotRecord, path.toStdString())));
 }
 
 }  // namespace qvs::app
