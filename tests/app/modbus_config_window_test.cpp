@@ -308,6 +308,20 @@ TEST_F(ModbusConfigWindowTest, LatinLettersTypedAreStoredAsOneByteAndShownAgain)
     auto* tags = Find<QTreeWidget>(reopened, "lstTags");
     ASSERT_EQ(tags->topLevelItemCount(), 1);
     EXPECT_EQ(tags->topLevelItem(0)->text(0), QString::fromUtf8("CAFÉ"));
+
+    // Messages quoting the name show it as typed.
+    ExpectEditor(QString::fromUtf8("CAFÉ"), "0002", "Add Modbus Tag");
+    prompts.ExpectMessage(PromptKind::Error, QString::fromUtf8("The Tag CAFÉ already exists."));
+    prompts.ExpectDialog("frmModbusTags", [](QDialog& dialog) {
+        Click(dialog, "btnCancel");
+        return dialog.result();
+    });
+    document->AddTag();
+    SelectTag(0);
+    prompts.ExpectMessage(PromptKind::Confirmation, QString::fromUtf8("Are you sure to delete the Tag \"CAFÉ\""),
+                          PromptAnswer::No);
+    document->RemoveTag();
+    EXPECT_EQ(Tags().topLevelItemCount(), 1);
 }
 
 TEST_F(ModbusConfigWindowTest, UpAndDownAtTheEndsChangeNothing)

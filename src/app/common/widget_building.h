@@ -3,6 +3,7 @@
 #include "common/typing_limit.h"
 #include "latin1_text.h"
 #include "tag_lists.h"
+#include "text_format.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Small helpers the document windows and tag editors build their controls with.
 namespace qvs::app::widgets {
@@ -23,6 +25,12 @@ namespace qvs::app::widgets {
 // and cross through Latin1Text and Latin1Bytes instead.
 inline QString Text(const char* text) { return QString::fromUtf8(text); }
 inline QString Text(const std::string& text) { return QString::fromStdString(text); }
+// A table's message quoting a document's 8-bit text: the quote is turned into the message's
+// UTF-8 first, so a name holding "É" reads as typed.
+inline QString TextQuoting(const char* pattern, std::string_view latin1)
+{
+    return Text(FormatText(pattern, Latin1Text(latin1).toStdString()));
+}
 
 template <typename W>
 W* Named(W* widget, const char* name)

@@ -337,7 +337,7 @@ void TMDIConfig::RemoveTag()
     const int selected = m_content->SelectedTag();
     if (selected < 0) return;
     const std::string& name = m_content->Rows()[static_cast<std::size_t>(selected)].Caption;
-    if (Prompts().Ask(Text(FormatText(config_texts::kConfirmDeleteTag, name)), PromptButtons::YesNo) ==
+    if (Prompts().Ask(TextQuoting(config_texts::kConfirmDeleteTag, name), PromptButtons::YesNo) ==
         PromptAnswer::Yes)
         Record(step::kRemoveTag, [this] { m_content->DeleteSelectedTag(); });
 }

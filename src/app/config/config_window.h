@@ -153,7 +153,7 @@ std::optional<Tag> TMDIConfig::RunEditorUntilNew(Editor& editor, bool editMode, 
     for (;;) {
         if (Prompts().RunDialog(editor) != QDialog::Accepted) return std::nullopt;
         if (!m_content->TagExists(editor.TagConfig.Name, excluded)) return editor.TagConfig;
-        Prompts().Error(widgets::Text(FormatText(config_texts::kTagAlreadyExists, editor.TagConfig.Name)));
+        Prompts().Error(widgets::TextQuoting(config_texts::kTagAlreadyExists, editor.TagConfig.Name));
         // Again, on the entry just made.
         editor.EditMode = true;
     }
