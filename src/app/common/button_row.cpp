@@ -1,5 +1,7 @@
 #include "common/button_row.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -18,6 +20,18 @@ QHBoxLayout* ButtonRow(std::initializer_list<std::initializer_list<QPushButton*>
     }
     row->addStretch();
     return row;
+}
+
+OkCancelButtons OkCancel(QDialog* dialog)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {box, ok};
 }
 
 }  // namespace qvs::app::widgets

@@ -2,6 +2,7 @@
 
 #include "config_texts.h"
 #include "config/config_window_texts.h"
+#include "common/button_row.h"
 #include "common/key_filters.h"
 #include "common/prompts.h"
 #include "text_checks.h"
@@ -30,18 +31,12 @@ TfrmEmail::TfrmEmail(IPrompts& prompts, QWidget* parent) : QDialog(parent), m_pr
     auto* form = new QFormLayout;
     form->addRow(label, m_address);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TfrmEmail::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const widgets::OkCancelButtons buttons = widgets::OkCancel(this);
+    connect(buttons.Ok, &QPushButton::clicked, this, &TfrmEmail::OkClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
     resize(340, 100);
 }
 

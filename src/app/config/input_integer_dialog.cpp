@@ -1,5 +1,6 @@
 #include "config/input_integer_dialog.h"
 
+#include "common/button_row.h"
 #include "common/key_filters.h"
 #include "number_text.h"
 #include "common/prompts.h"
@@ -34,18 +35,12 @@ TfrmInputInteger::TfrmInputInteger(IPrompts& prompts, QWidget* parent)
     auto* form = new QFormLayout(m_group);
     form->addRow(m_label, m_value);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TfrmInputInteger::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const widgets::OkCancelButtons buttons = widgets::OkCancel(this);
+    connect(buttons.Ok, &QPushButton::clicked, this, &TfrmInputInteger::OkClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_group);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
     resize(260, 120);
 }
 

@@ -1,5 +1,6 @@
 #include "config/internal_tags_dialog.h"
 
+#include "common/button_row.h"
 #include "internal_tags.h"
 #include "tag_editor_texts.h"
 
@@ -45,19 +46,15 @@ TfrmInternalTags::TfrmInternalTags(QWidget* parent) : QDialog(parent)
     auto* descriptionLayout = new QVBoxLayout(descriptionGroup);
     descriptionLayout->addWidget(m_description);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QDialogButtonBox::Ok);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
+    const widgets::OkCancelButtons buttons = widgets::OkCancel(this);
+    m_ok = buttons.Ok;
     m_ok->setEnabled(false);
-    auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(m_ok, &QPushButton::clicked, this, &TfrmInternalTags::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(listGroup);
     layout->addWidget(descriptionGroup);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
     resize(380, 320);
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TfrmInternalTags::SelectionChanged);

@@ -1,5 +1,6 @@
 #include "config/tag_editor_pages.h"
 
+#include "common/button_row.h"
 #include "common/key_filters.h"
 #include "common/widget_building.h"
 #include "config/config_window_texts.h"
@@ -27,14 +28,11 @@ TEditorFrame BuildEditorFrame(QDialog* dialog)
 {
     TEditorFrame frame;
     frame.Pages = Named(new QTabWidget(dialog), "pgcTag");
-    auto* buttons = new QDialogButtonBox(dialog);
-    frame.Ok = Named(buttons->addButton(QDialogButtonBox::Ok), "btnOk");
-    frame.Ok->setDefault(true);
-    QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const OkCancelButtons buttons = OkCancel(dialog);
+    frame.Ok = buttons.Ok;
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(frame.Pages);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
     return frame;
 }
 
