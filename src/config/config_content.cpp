@@ -119,9 +119,12 @@ void TConfigContent::Assign(T& field, const T& value, ContentChange change)
     Changed(change);
 }
 
-// The tag rows are assigned where the kvr file is read (config_content_kvr.cpp).
+// The tag rows and the recipients are assigned where the kvr file is read
+// (config_content_kvr.cpp); an optimised build inlines every use here and keeps no copy of its own.
 template void TConfigContent::Assign(std::vector<TTagRow>& field, const std::vector<TTagRow>& value,
                                      ContentChange change);
+template void TConfigContent::Assign(std::vector<std::string>& field,
+                                     const std::vector<std::string>& value, ContentChange change);
 
 void TConfigContent::SetListPosition(int& field, int position, std::size_t count,
                                      ContentChange change)
