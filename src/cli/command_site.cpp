@@ -271,7 +271,7 @@ std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err)
         err << CliLine(created.Error);
         return std::nullopt;
     }
-    if (!IsSiteBytes(site.Bytes())) {
+    if (!site.IsRecognised()) {
         err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, file));
         if (site.IsDamaged()) err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, site.Damage()}));
         return std::nullopt;

@@ -270,17 +270,30 @@ TSiteResult TKavroSite::Extract(std::string_view name, const std::string& destin
     return {};
 }
 
+std::string TKavroSite::Header() const
+{
+    std::string header;
+    Append16(header, 1);
+    Append16(header, static_cast<std::uint16_t>(Count()));
+    Append32(header, m_entries.empty() ? m_emptyTotalSize : static_cast<std::uint32_t>(Size()));
+    return header;
+}
+
 std::string TKavroSite::Bytes() const
 {
     if (IsDamaged()) return m_damagedBytes;
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(Size()));
-    Append16(bytes, 1);
-    Append16(bytes, static_cast<std::uint16_t>(Count()));
-    Append32(bytes, m_entries.empty() ? m_emptyTotalSize : static_cast<std::uint32_t>(Size()));
+    bytes += Header();
     bytes += m_entryBytes;
     bytes += m_data;
     return bytes;
+}
+
+bool TKavroSite::IsRecognised() const
+{
+    if (IsDamaged()) return IsSiteBytes(m_damagedBytes);
+    return HeaderPasses(Header(), static_cast<std::uintmax_t>(Size()));
 }
 
 TSiteResult TKavroSite::SaveToFile(const FileWriteFunction& write) const

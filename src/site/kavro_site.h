@@ -98,6 +98,8 @@ public:
 
     // The package bytes exactly as saved, sent and checked.
     std::string Bytes() const;
+    // IsSiteBytes(Bytes()), from the header alone: no copy of the package is made.
+    bool IsRecognised() const;
     // Writes the package to FileName() so that a failure leaves the old file as it was.
     TSiteResult SaveToFile(const FileWriteFunction& write = {}) const;
 
@@ -107,6 +109,7 @@ public:
 
 private:
     void Clear();
+    std::string Header() const;  // the first kHeaderSize bytes of Bytes() of a sound package
     std::size_t IndexOf(std::string_view name) const;  // Count() when absent
 
     std::string m_fileName;

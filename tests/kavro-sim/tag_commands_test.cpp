@@ -63,6 +63,35 @@ TEST_F(TagCommandsTest, AWrittenValueSticksAndDrivesTheAlarmUntilAcknowledged)
     EXPECT_DOUBLE_EQ(Read(kTemp).GetFloat("VAL1", 0, '.'), 42.5);
 }
 
+// A new tag table brings its own alarms: what the old tags at the same places had counts no more.
+TEST_F(TagCommandsTest, ANewTagTableAlarmsByItsOwnTags)
+{
+    ASSERT_EQ(Write(kLevel, "95"), "ACK();");
+    ASSERT_EQ(Alarm(kLevel), 1);
+    ASSERT_EQ(Alarm(kPump), 0);
+    auto tag = [](int index, bool alarm) {
+        return "ADDTAG(NAME=N" + std::to_string(index) + ",SOURCE=0,UNIT=1,TYPE=4,MBFUNC=3,ADDRESS=" +
+               std::to_string(index) +
+               ",REG32=0,BIT=0,SCALE=0,FACT_A=0.00000000E0,FACT_B=0.00000000E0,READONLY=0,LIMITS=0,ALARM=" +
+               (alarm ? "1" : "0") +
+               ",EMAIL=0,WRLO=0.00000000E0,WRHI=0.00000000E0,ALLO=1.00000000E0,ALHI=2.00000000E2,);";
+    };
+    // Six tags, one of them with an alarm; all six written above its ALHI 200.
+    for (const int alarmed : {kPump, kLevel, kPump}) {
+        std::vector<std::string> packets = {"STOP();", "ENABLETAGADMIN();", "DELALLTAG();"};
+        for (int i = 0; i < 6; ++i)
+            packets.push_back(tag(i, i == alarmed));
+        packets.push_back("DISABLETAGADMIN();");
+        packets.push_back("RUN();");
+        for (const std::string& packet : packets)
+            ASSERT_EQ(Post(g(), packet), "ACK();") << packet;
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(Write(i, "2.50000000E2"), "ACK();") << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Alarm(i), i == alarmed ? 1 : 0) << "tag " << i << ", the alarm on tag " << alarmed;
+    }
+}
+
 TEST_F(TagCommandsTest, RefusedWritesAndAcknowledgementsCarryAReason)
 {
     struct Case { const char* packet; const char* reply; } cases[] = {

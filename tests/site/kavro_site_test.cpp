@@ -299,6 +299,9 @@ TEST_P(SiteRecognition, OnDiskAndInMemoryAlike)
     const std::string path = folder.Write("f.kwp", GetParam().Bytes);
     EXPECT_EQ(IsSiteFile(path), GetParam().Site);
     EXPECT_EQ(IsSiteBytes(GetParam().Bytes), GetParam().Site);
+    TKavroSite loaded;
+    loaded.LoadFromStream(GetParam().Bytes);
+    EXPECT_EQ(loaded.IsRecognised(), GetParam().Site) << "from the header, without the package's bytes";
 }
 
 std::string OneFile()

@@ -160,6 +160,7 @@ TEST(DamagedPackageSweep, EveryCutAndByteChange)
         site.LoadFromStream(buffer.View());
         EXPECT_EQ(site.Bytes(), variant);
         EXPECT_EQ(site.IsDamaged(), !IsSiteBytes(variant) || SiteDamage(variant).has_value());
+        EXPECT_EQ(site.IsRecognised(), IsSiteBytes(variant));
         // A damaged package lists what lies inside it, whole.
         std::uint64_t sum = 0;
         std::set<std::string> seen;

@@ -27,10 +27,11 @@ bool Journal::Open(const QString& path, QString* error)
     return ok;
 }
 
-void Journal::Record(const Entry& entry)
+QByteArray Journal::Render(const Kept& kept)
 {
+    const Entry& entry = kept.Request;
     QJsonObject object;
-    object["time"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    object["time"] = QDateTime::fromMSecsSinceEpoch(kept.TimeMs, Qt::UTC).toString(Qt::ISODateWithMs);
     object["transport"] = entry.Transport;
     if (!entry.Gateway.isEmpty())
         object["gateway"] = entry.Gateway;
@@ -48,20 +49,30 @@ void Journal::Record(const Entry& entry)
         object["note"] = entry.Note;
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
     line += '\n';
+    return line;
+}
+
+void Journal::Record(const Entry& entry)
+{
+    m_kept.push_back({QDateTime::currentMSecsSinceEpoch(), entry, {}});
     if (m_file) {
-        m_file->write(line);
+        const Kept& kept = m_kept.back();
+        kept.Line = Render(kept);
+        m_file->write(kept.Line);
         m_file->flush();
     }
-    m_lines.push_back(std::move(line));
-    if (m_lines.size() > kMaxKept)
-        m_lines.pop_front();
+    if (m_kept.size() > kMaxKept)
+        m_kept.pop_front();
 }
 
 QByteArray Journal::Lines() const
 {
     QByteArray all;
-    for (const auto& line : m_lines)
-        all += line;
+    for (const Kept& kept : m_kept) {
+        if (kept.Line.isEmpty())
+            kept.Line = Render(kept);
+        all += kept.Line;
+    }
     return all;
 }
 

@@ -39,8 +39,18 @@ public:
     static constexpr size_t kMaxKept = 20000;
 
 private:
+    // An entry is written as its line only when the line is wanted (at once for a journal file,
+    // else when the journal is read): a whole plant at work records thousands of requests a
+    // second, and most of them are never read.
+    struct Kept {
+        qint64 TimeMs;
+        Entry Request;
+        mutable QByteArray Line;  // empty until rendered
+    };
+    static QByteArray Render(const Kept& kept);
+
     std::unique_ptr<QFile> m_file;
-    std::deque<QByteArray> m_lines;
+    std::deque<Kept> m_kept;
 };
 
 }  // namespace qvs::sim

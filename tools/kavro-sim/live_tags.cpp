@@ -171,7 +171,10 @@ void LiveTags::UpdateAlarms()
     m_gateway.Live.resize(m_gateway.Tags.size());
     for (size_t i = 0; i < m_gateway.Tags.size(); ++i) {
         LiveTag& live = m_gateway.Live[i];
-        if (!AlarmCondition(i)) {
+        // Most tags have no alarm: their keys are not searched at every tick and request.
+        if (!live.HasAlarm)
+            live.HasAlarm = KeyOr(m_gateway.Tags[i], "ALARM", "0") != "0";
+        if (!*live.HasAlarm || !AlarmCondition(i)) {
             live.AlarmState = 0;
             continue;
         }

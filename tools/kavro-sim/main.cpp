@@ -40,6 +40,11 @@ void QuitOnSignals(QCoreApplication& app)
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher rather than GLib's: a plant holds hundreds of sockets, and GLib
+    // searches a list at every socket's coming and going (about a seventh of the CPU time
+    // with 128 gateways at work).
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("kavro-sim");
     QCoreApplication::setApplicationVersion(QStringLiteral(QVS_VERSION));

@@ -30,6 +30,9 @@ inline constexpr int kMaxSiteSize = 1572864;
 struct LiveTag {
     std::optional<double> Written;  // a written value sticks until the next write
     int AlarmState = 0;             // 0 no alarm, 1 in alarm, 2 acknowledged
+    // Whether the tag has an alarm at all, read from its keys once: a tag's keys never change
+    // while its live state lasts (deleting the tags deletes their live states too).
+    std::optional<bool> HasAlarm;
 };
 
 struct MailItem {
