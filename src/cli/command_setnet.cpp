@@ -2,11 +2,9 @@
 
 #include "cli_exit_codes.h"
 #include "command_line.h"
+#include "ipv4_address.h"
 #include "latin1_text.h"
 #include "locator_options.h"
-
-#include <QHostAddress>
-#include <QRegularExpression>
 
 namespace qvs::cli {
 
@@ -14,8 +12,7 @@ namespace {
 
 bool IsDottedIPv4(const QString& text)
 {
-    static const QRegularExpression dotted(R"(^\d{1,3}(\.\d{1,3}){3}$)");
-    return dotted.match(text).hasMatch() && QHostAddress(text).protocol() == QAbstractSocket::IPv4Protocol;
+    return Ipv4Address::Parse(text.toStdString()).has_value();
 }
 
 }  // namespace

@@ -4,38 +4,14 @@
 #include "protocol_texts.h"
 #include "text_format.h"
 
-#include <QNetworkInterface>
-#include <QNetworkDatagram>
-#include <QRegularExpression>
-#include <QUdpSocket>
-#include <QVariant>
-
-#include <sys/socket.h>
 
 namespace qvs {
 
 namespace {
 
-constexpr qint64 kMaxDatagram = 8192;
+constexpr std::size_t kMaxDatagram = 8192;
 // Room for a thousand gateways answering the same search at once.
 constexpr int kReceiveBuffer = 8 * 1024 * 1024;
-
-void EnlargeReceiveBuffer(QUdpSocket& socket)
-{
-    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBuffer));
-#ifdef SO_RCVBUFFORCE
-    // Beyond the system's cap where we are allowed to; ignored otherwise.
-    const int size = kReceiveBuffer;
-    ::setsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &size,
-                 sizeof size);
-#endif
-}
-
-void AllowBroadcast(QUdpSocket& socket)
-{
-    const int on = 1;
-    ::setsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-}
 
 }  // namespace
 
@@ -55,14 +31,13 @@ std::optional<DiscoveryTarget> ParseDiscoveryTarget(const QString& text, QString
         target.Port = static_cast<quint16>(port);
         address = address.left(colon);
     }
-    static const QRegularExpression dotted(R"(^\d{1,3}(\.\d{1,3}){3}$)");
-    QHostAddress host;
-    if (!dotted.match(address).hasMatch() || !host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
+    const auto host = Ipv4Address::Parse(address.toStdString());
+    if (!host) {
         if (error)
             *error = QString("not a valid IPv4 address: %1").arg(address);
         return std::nullopt;
     }
-    target.Address = host;
+    target.Address = *host;
     return target;
 }
 
@@ -78,20 +53,13 @@ DeviceLocator::DeviceLocator(Settings settings, QObject* parent)
 
 DeviceLocator::~DeviceLocator() = default;
 
-QList<QHostAddress> DeviceLocator::LocalIPv4Addresses() const
+std::vector<Ipv4Address> DeviceLocator::LocalIPv4Addresses() const
 {
-    if (!m_settings.LocalAddresses.isEmpty())
+    if (!m_settings.LocalAddresses.empty())
         return m_settings.LocalAddresses;
-    QList<QHostAddress> addresses;
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-        if (!(interface.flags() & QNetworkInterface::IsUp))
-            continue;
-        for (const QNetworkAddressEntry& entry : interface.addressEntries())
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !addresses.contains(entry.ip()))
-                addresses.append(entry.ip());
-    }
-    if (addresses.isEmpty())
-        addresses.append(QHostAddress(QHostAddress::AnyIPv4));
+    std::vector<Ipv4Address> addresses = UdpSocket::LocalAddresses();
+    if (addresses.empty())
+        addresses.push_back(Ipv4Address::Any());
     return addresses;
 }
 
@@ -100,32 +68,29 @@ void DeviceLocator::Open()
     if (m_opened)
         return;
     m_opened = true;
-    QString fallbackReason;
+    std::string fallbackReason;
     quint16 fallbackPort = 0;
-    for (const QHostAddress& address : LocalIPv4Addresses()) {
-        auto socket = std::make_unique<QUdpSocket>();
-        // Not shared: another program on the port must show up as a conflict.
-        bool bound = socket->bind(address, m_settings.LocalPort, QAbstractSocket::DontShareAddress);
+    for (const Ipv4Address address : LocalIPv4Addresses()) {
+        auto socket = std::make_unique<UdpSocket>();
+        std::string reason;
+        bool bound = socket->Bind(address, m_settings.LocalPort, &reason);
         if (!bound && m_settings.LocalPort != 0) {
-            if (fallbackReason.isEmpty())
-                fallbackReason = socket->errorString();
-            socket = std::make_unique<QUdpSocket>();
-            bound = socket->bind(address, 0, QAbstractSocket::DontShareAddress);
+            if (fallbackReason.empty())
+                fallbackReason = reason;
+            bound = socket->Bind(address, 0);
             if (bound && fallbackPort == 0)
-                fallbackPort = socket->localPort();
+                fallbackPort = socket->LocalPort();
         }
         if (!bound)
             continue;
-        AllowBroadcast(*socket);
-        EnlargeReceiveBuffer(*socket);
-        QUdpSocket* raw = socket.get();
-        connect(raw, &QUdpSocket::readyRead, this, [this, raw] { ReadPending(raw); });
+        socket->EnlargeReceiveBuffer(kReceiveBuffer);
+        UdpSocket* raw = socket.get();
+        socket->OnReadable([this, raw] { ReadPending(*raw); });
         m_sockets.push_back(std::move(socket));
     }
-    if (!fallbackReason.isEmpty() && fallbackPort != 0)
+    if (!fallbackReason.empty() && fallbackPort != 0)
         emit warning(QString::fromStdString(FormatText(
-            protocol_texts::kUdpPortFallback,
-            {fallbackReason.toStdString(), std::to_string(fallbackPort)})));
+            protocol_texts::kUdpPortFallback, {fallbackReason, std::to_string(fallbackPort)})));
 }
 
 void DeviceLocator::Close()
@@ -136,21 +101,20 @@ void DeviceLocator::Close()
     m_opened = false;
 }
 
-QList<QPair<QHostAddress, quint16>> DeviceLocator::Bindings() const
+std::vector<std::pair<Ipv4Address, quint16>> DeviceLocator::Bindings() const
 {
-    QList<QPair<QHostAddress, quint16>> bindings;
+    std::vector<std::pair<Ipv4Address, quint16>> bindings;
     for (const auto& socket : m_sockets)
-        bindings.append({socket->localAddress(), socket->localPort()});
+        bindings.emplace_back(socket->LocalAddress(), socket->LocalPort());
     return bindings;
 }
 
 bool DeviceLocator::SendUDPPacket(const std::string& text)
 {
     Open();
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     int sent = 0;
     for (const auto& socket : m_sockets)
-        if (socket->writeDatagram(bytes, m_settings.Target.Address, m_settings.Target.Port) == bytes.size())
+        if (socket->SendTo(text, m_settings.Target.Address, m_settings.Target.Port))
             ++sent;
     if (sent == 0) {
         emit error(QString::fromLatin1(protocol_texts::kUdpConflict));
@@ -185,21 +149,10 @@ void DeviceLocator::StartSetNetwork(const NetworkSetup& setup)
     SetDeviceLocatorAction(Mode::SettingNetwork, setup.MAC);
 }
 
-void DeviceLocator::ReadPending(QUdpSocket* socket)
+void DeviceLocator::ReadPending(UdpSocket& socket)
 {
-    while (socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
-        if (size < 0 || size > kMaxDatagram) {
-            socket->readDatagram(nullptr, 0);  // dropped
-            continue;
-        }
-        QByteArray datagram(static_cast<qsizetype>(size), '\0');
-        const qint64 read = socket->readDatagram(datagram.data(), size);
-        if (read < 0)
-            continue;
-        datagram.truncate(static_cast<qsizetype>(read));
-        IdUDPServerUDPRead(datagram);
-    }
+    while (const auto datagram = socket.Receive(kMaxDatagram))
+        IdUDPServerUDPRead(QByteArray(datagram->data(), static_cast<qsizetype>(datagram->size())));
 }
 
 void DeviceLocator::IdUDPServerUDPRead(const QByteArray& bytes)

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "device_data.h"
+#include "ipv4_address.h"
+#include "udp_socket.h"
 
-#include <QHostAddress>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
-
-class QUdpSocket;
 
 namespace qvs {
 
@@ -20,7 +19,7 @@ inline constexpr quint16 kDiscoveryPort = 998;
 
 // Where searches and set-ups are sent: 255.255.255.255:998 unless a lab or a test says otherwise.
 struct DiscoveryTarget {
-    QHostAddress Address{QHostAddress::Broadcast};
+    Ipv4Address Address = Ipv4Address::Broadcast();
     quint16 Port = kDiscoveryPort;
 };
 
@@ -41,7 +40,7 @@ public:
         int SearchWaitMs = 500;
         int SetNetworkWaitMs = 1000;
         // Empty: every IPv4 address of the machine's interfaces that are up.
-        QList<QHostAddress> LocalAddresses;
+        std::vector<Ipv4Address> LocalAddresses;
     };
 
     explicit DeviceLocator(QObject* parent = nullptr);
@@ -56,7 +55,7 @@ public:
     void Open();
     void Close();
     // The addresses and ports the sockets are bound to.
-    QList<QPair<QHostAddress, quint16>> Bindings() const;
+    std::vector<std::pair<Ipv4Address, quint16>> Bindings() const;
 
     // Sends the text through every socket; false (and error() with the conflict text) when
     // not one socket could send it.
@@ -84,12 +83,12 @@ signals:
     void error(const QString& message);
 
 private:
-    void ReadPending(QUdpSocket* socket);
+    void ReadPending(UdpSocket& socket);
     void tmrUDPResponseTimer();
-    QList<QHostAddress> LocalIPv4Addresses() const;
+    std::vector<Ipv4Address> LocalIPv4Addresses() const;
 
     Settings m_settings;
-    std::vector<std::unique_ptr<QUdpSocket>> m_sockets;
+    std::vector<std::unique_ptr<UdpSocket>> m_sockets;
     bool m_opened = false;
     Mode m_mode = Mode::Idle;
     std::string m_expectedMAC;

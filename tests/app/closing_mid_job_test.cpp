@@ -104,10 +104,10 @@ TEST_F(ClosingMidJob, ThePropertiesReadSendsNothingMore)
 {
     ArmFault("http,GETNET,delay=1500");
     DeviceLocator::Settings loopback;
-    loopback.Target.Address = QHostAddress::LocalHost;
+    loopback.Target.Address = Ipv4Address::Loopback();
     loopback.Target.Port = Sim.UdpPort();
     loopback.LocalPort = 0;
-    loopback.LocalAddresses = {QHostAddress::LocalHost};
+    loopback.LocalAddresses = {Ipv4Address::Loopback()};
     DeviceLocator locator(loopback);
     TfrmPassword password;
     TInfoMessage info;

@@ -53,10 +53,10 @@ protected:
     static DeviceLocator::Settings LoopbackLocator(quint16 port)
     {
         DeviceLocator::Settings settings;
-        settings.Target.Address = QHostAddress::LocalHost;
+        settings.Target.Address = qvs::Ipv4Address::Loopback();
         settings.Target.Port = port;
         settings.LocalPort = 0;
-        settings.LocalAddresses = {QHostAddress::LocalHost};
+        settings.LocalAddresses = {qvs::Ipv4Address::Loopback()};
         return settings;
     }
 

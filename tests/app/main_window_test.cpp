@@ -654,7 +654,7 @@ TEST_F(MainWindowTest, SearchWhenSendingFailsSaysSoAndStillWaits)
 {
     // No address to send from: the send fails as when another program holds the port.
     DeviceLocator::Settings settings = LoopbackLocator(Answerer.Port());
-    settings.LocalAddresses = {QHostAddress("192.0.2.1")};
+    settings.LocalAddresses = {*qvs::Ipv4Address::Parse("192.0.2.1")};
     Window.reset();
     Locator = std::make_unique<DeviceLocator>(settings);
     MakeWindow(std::make_unique<FakeClients>(Shared));

@@ -14,6 +14,7 @@ namespace qvs {
 namespace {
 
 const QHostAddress kLoopback(QHostAddress::LocalHost);
+constexpr Ipv4Address kLoopbackIpv4 = Ipv4Address::Loopback();
 
 // A loopback stand-in for the gateways' UDP responders: answers each datagram it receives
 // with what the test's function returns, to the sender's address and port.
@@ -35,7 +36,7 @@ public:
         });
     }
 
-    DiscoveryTarget Target() const { return {kLoopback, m_socket.localPort()}; }
+    DiscoveryTarget Target() const { return {kLoopbackIpv4, m_socket.localPort()}; }
     const QList<QByteArray>& Received() const { return m_received; }
 
 private:
@@ -49,7 +50,7 @@ DeviceLocator::Settings LoopbackSettings(const DiscoveryTarget& target)
     DeviceLocator::Settings settings;
     settings.Target = target;
     settings.LocalPort = 0;
-    settings.LocalAddresses = {kLoopback};
+    settings.LocalAddresses = {kLoopbackIpv4};
     settings.SearchWaitMs = 300;
     settings.SetNetworkWaitMs = 300;
     return settings;
@@ -122,7 +123,7 @@ TEST(DeviceLocator, AThousandGatewaysAnsweringAtOnceAreAllListed)
 
 TEST(DeviceLocator, DatagramsOutsideAWaitAreIgnored)
 {
-    DeviceLocator locator(LoopbackSettings({kLoopback, 9}));
+    DeviceLocator locator(LoopbackSettings({kLoopbackIpv4, 9}));
     QSignalSpy found(&locator, &DeviceLocator::deviceFound);
     locator.IdUDPServerUDPRead(Ntm(1));
     locator.SetDeviceLocatorAction(DeviceLocator::Mode::Searching);
@@ -192,8 +193,8 @@ TEST(DeviceLocator, PortTakenSearchesFromAnotherPortWithAClearMessage)
 
 TEST(DeviceLocator, NoSocketMeansTheConflictMessageAndAnEmptySearch)
 {
-    DeviceLocator::Settings settings = LoopbackSettings({kLoopback, 9});
-    settings.LocalAddresses = {QHostAddress("192.0.2.77")};  // not an address of this machine
+    DeviceLocator::Settings settings = LoopbackSettings({kLoopbackIpv4, 9});
+    settings.LocalAddresses = {*Ipv4Address::Parse("192.0.2.77")};  // not an address of this machine
     DeviceLocator locator(settings);
     QSignalSpy errors(&locator, &DeviceLocator::error);
     DeviceListModel model;
@@ -206,16 +207,18 @@ TEST(DeviceLocator, NoSocketMeansTheConflictMessageAndAnEmptySearch)
 TEST(DiscoveryTarget, Parsing)
 {
     const DiscoveryTarget fallback;
-    EXPECT_EQ(fallback.Address, QHostAddress("255.255.255.255"));
+    EXPECT_EQ(fallback.Address.ToString(), "255.255.255.255");
     EXPECT_EQ(fallback.Port, 998);
     auto t = ParseDiscoveryTarget("127.0.0.1:4998");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->Address, QHostAddress("127.0.0.1"));
+    EXPECT_EQ(t->Address, Ipv4Address::Loopback());
     EXPECT_EQ(t->Port, 4998);
-    t = ParseDiscoveryTarget("10.255.255.255");
+    t = ParseDiscoveryTarget(" 10.255.255.255 ");
     ASSERT_TRUE(t);
+    EXPECT_EQ(t->Address.ToString(), "10.255.255.255");
     EXPECT_EQ(t->Port, 998);
-    for (const char* bad : {"", "host.example.com", "1.2.3", "1.2.3.4:0", "1.2.3.4:65536", "1.2.3.4:x", "::1"}) {
+    for (const char* bad : {"", "host.example.com", "1.2.3", "1.2.3.256", "1.2.3.4.5", "0x7f.0.0.1", "1.2.3.4:0",
+                            "1.2.3.4:65536", "1.2.3.4:x", "::1"}) {
         QString error;
         EXPECT_FALSE(ParseDiscoveryTarget(bad, &error)) << bad;
         EXPECT_FALSE(error.isEmpty());

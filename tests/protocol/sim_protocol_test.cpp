@@ -118,9 +118,9 @@ TEST_F(WithSim, EachExchangeHasItsOwnConnection)
 DeviceLocator::Settings SimTarget(const SimProcess& sim)
 {
     DeviceLocator::Settings settings;
-    settings.Target = {QHostAddress::LocalHost, sim.UdpPort()};
+    settings.Target = {Ipv4Address::Loopback(), sim.UdpPort()};
     settings.LocalPort = 0;
-    settings.LocalAddresses = {QHostAddress(QHostAddress::LocalHost)};
+    settings.LocalAddresses = {Ipv4Address::Loopback()};
     return settings;
 }
 
