@@ -222,9 +222,9 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
         outcome.Detail = outcome.Ok ? std::string("sent") : OneLine(messages);
         return outcome;
     };
-    std::optional<TKavroSite> site;
+    std::optional<std::string> site;
     if (!row.Kwp.isEmpty()) {
-        site = OpenSitePackage(row.Kwp, err);
+        site = ReadSitePackage(row.Kwp, err);
         if (!site) return done(kExitRefused);
     }
     const std::shared_ptr<const TConfigContent> content = settings.Files->Open(row.Kvr.toStdString());
@@ -249,8 +249,7 @@ TGatewayOutcome SendTo(GatewayExchange& exchange, const TPlanRow& row, const TFl
     if (const int code = ReportTransfer(result, err); code != kExitOk) return done(code);
     settings.History->Keep(transfer::HistoryEventOf(device, row.Address, row.Remote, history::kFleetSend, *preparation->Config));
     if (site) {
-        const std::string package = site->Bytes();
-        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(package); }))
+        if (!SiteTransfer(device, row, settings, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(*site); }))
             return done(kExitRefused);
     }
     done(kExitOk);

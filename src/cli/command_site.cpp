@@ -259,27 +259,38 @@ int RunSiteCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     return kExitUsage;
 }
 
-std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err)
+std::optional<std::string> ReadSitePackage(const QString& path, QTextStream& err)
 {
     const std::string file = path.toStdString();
     if (!QFileInfo::exists(path)) {
         err << CliLine(FormatText(qvs::site_texts::kCannotOpenFile, {file, std::strerror(ENOENT)}));
         return std::nullopt;
     }
-    TKavroSite site;
-    if (const TSiteResult created = site.Create(file); !created) {
-        err << CliLine(created.Error);
+    std::string bytes;
+    if (const TSiteResult read = ReadSiteFile(file, bytes); !read) {
+        err << CliLine(read.Error);
         return std::nullopt;
     }
-    if (!site.IsRecognised()) {
+    const std::optional<std::string> damage = SiteDamage(bytes);
+    if (!IsSiteBytes(bytes)) {
         err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, file));
-        if (site.IsDamaged()) err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, site.Damage()}));
+        if (damage) err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, *damage}));
         return std::nullopt;
     }
-    if (site.IsDamaged()) {
-        err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, site.Damage()}));
+    if (damage) {
+        err << CliLine(FormatText(qvs::site_texts::kSiteDamaged, {file, *damage}));
         return std::nullopt;
     }
+    return bytes;
+}
+
+std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err)
+{
+    const std::optional<std::string> bytes = ReadSitePackage(path, err);
+    if (!bytes) return std::nullopt;
+    TKavroSite site;
+    site.LoadFromStream(*bytes);
+    site.SetFileName(path.toStdString());
     return site;
 }
 

@@ -28,5 +28,8 @@ int RunSiteCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 // The package at `path`, as the main window would open it: nothing, with the message written,
 // when the file cannot be read, is not a web-site package or is damaged.
 std::optional<TKavroSite> OpenSitePackage(const QString& path, QTextStream& err);
+// The same checks and messages for a package that is only sent: its bytes as read, without the
+// copies a TKavroSite makes.
+std::optional<std::string> ReadSitePackage(const QString& path, QTextStream& err);
 
 }  // namespace qvs::cli

@@ -212,11 +212,10 @@ int RunSitePutCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         return kExitUsage;
     }
     auto exchange = StartExchange(*target);
-    const std::optional<TKavroSite> site = OpenSitePackage(parser.positionalArguments().front(), err);
-    if (!site)
+    const std::optional<std::string> package = ReadSitePackage(parser.positionalArguments().front(), err);
+    if (!package)
         return kExitRefused;
-    const std::string package = site->Bytes();
-    return CheckAndTransfer(*target, exchange, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(package); });
+    return CheckAndTransfer(*target, exchange, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(*package); });
 }
 
 int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)

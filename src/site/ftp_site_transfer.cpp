@@ -3,6 +3,7 @@
 #include "ftp_texts.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qvs {
@@ -85,6 +86,8 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
 
     m_observer.OnStatus(site_texts::kFtpGetting);
     m_observer.OnWorkBegin(*expected);
+    // Room for what the listing announced, so the bytes are not moved as they grow.
+    package.reserve(static_cast<std::size_t>(std::clamp<int64_t>(*expected, 0, kMaxSiteDownload)));
     const bool retrieved = client.Retrieve(kSiteFtpFile, package, kMaxSiteDownload,
                                            [&](int64_t moved) { m_observer.OnProgress(moved, *expected); });
     m_observer.OnWorkEnd(*expected);

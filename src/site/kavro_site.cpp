@@ -308,6 +308,14 @@ TSiteResult SaveSiteBytes(const std::string& path, std::string_view bytes, const
     return {};
 }
 
+TSiteResult ReadSiteFile(const std::string& path, std::string& bytes)
+{
+    FileReadResult read = ReadFileBytes(path, TKavroSite::kMaxFileSize);
+    if (read.Status != FileReadStatus::Ok) return FileError(path, ReasonOf(read.Status));
+    bytes = std::move(read.Bytes);
+    return {};
+}
+
 std::optional<std::string> SiteDamage(std::string_view bytes)
 {
     Parsed parsed;

@@ -123,6 +123,11 @@ private:
     std::size_t m_damagedDataStart = kHeaderSize;  // where its data area starts in m_damagedBytes
 };
 
+// Reads the whole package file at `path` into `bytes`, unchecked, for a caller that only passes
+// the bytes on (a put); the failure is Create()'s for a file that cannot be read, a missing file
+// included.
+TSiteResult ReadSiteFile(const std::string& path, std::string& bytes);
+
 // Writes package bytes (a package received from a gateway is kept as it came, damaged or not)
 // to `path` so that a failure leaves the old file as it was.
 TSiteResult SaveSiteBytes(const std::string& path, std::string_view bytes, const FileWriteFunction& write = {});

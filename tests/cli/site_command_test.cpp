@@ -164,8 +164,8 @@ TEST_F(SiteCommand, CheckGivesTheReason)
                                "\" is damaged: the data of \"a.htm\" (9 bytes) runs past the end of the package.\n");
 }
 
-// Every sub-command that reads a package refuses what the main window would not open, and
-// changes nothing.
+// Every sub-command that reads a package, a put included, refuses what the main window would
+// not open, and changes nothing.
 TEST_F(SiteCommand, EverySubcommandRefusesNonPackages)
 {
     const std::string version2("\x02\x00\x00\x00\x08\x00\x00\x00", 8);
@@ -182,6 +182,11 @@ TEST_F(SiteCommand, EverySubcommandRefusesNonPackages)
             EXPECT_EQ(run.code, kExitRefused) << args.join(' ').toStdString();
             EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
         }
+        // A put reads the package its own way (without the copies) and refuses with the same
+        // words, before any gateway is asked.
+        const CliRun put = RunSite({"put", file, "--to", "127.0.0.1:9", "--password", "x"});
+        EXPECT_EQ(put.code, kExitRefused);
+        EXPECT_EQ(put.err, RunSite({"check", file}).err);
     }
     EXPECT_EQ(Read(text), "[GENERAL]\r\nFILETYPE=MB\r\n");
     EXPECT_EQ(Read(other), version2);
