@@ -35,7 +35,6 @@ inline constexpr const char* kGetDescription = "Getting Configuration From Kavro
 
 // Messages.
 inline constexpr const char* kTransferFailed = "Configuration Transfer was unable to complete.";
-inline constexpr const char* kTransferStopped = "Configuration Transfer was stopped.";
 
 // Dialog contents.
 using protocol_texts::kGroupDeviceInformation;
