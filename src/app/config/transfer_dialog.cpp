@@ -118,12 +118,7 @@ void TfrmTransferConfig::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     FormShow();
-    // The run starts once the dialog is up, from the event loop, so the window is drawn first.
-    m_runPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_runPending && isVisible())
-            DoTransfer();
-    });
+    m_runWhenShown.Shown(event);
 }
 
 void TfrmTransferConfig::FormShow()
@@ -146,7 +141,6 @@ void TfrmTransferConfig::FormShow()
 
 void TfrmTransferConfig::DoTransfer()
 {
-    m_runPending = false;
     if (m_running)
         return;
     m_running = true;

@@ -4,6 +4,7 @@
 #include "gateway_models.h"
 #include "packet_exchange.h"
 #include "common/gateway_runner.h"
+#include "common/start_when_shown.h"
 #include "config_transfer.h"
 #include "kavro_config.h"
 
@@ -88,11 +89,11 @@ private:
     std::shared_ptr<TKavroConfig> m_config;
     bool m_running = false;
     bool m_completed = false;
-    bool m_runPending = false;
 
     app::GatewayRunner& m_runner;
     app::JobHandle m_job;
     QTimer m_blinkTimer;
+    widgets::StartWhenShown m_runWhenShown{this, [this] { DoTransfer(); }};
 
     QLineEdit* m_txtDevice;
     QLineEdit* m_txtHostName;

@@ -133,12 +133,7 @@ void TfrmTransferSite::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     FormShow();
-    // The transfer starts from the event loop once the dialog is up and drawn.
-    m_activatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_activatePending && isVisible())
-            FormActivate();
-    });
+    m_startWhenShown.Shown(event);
 }
 
 void TfrmTransferSite::FormShow()
@@ -168,7 +163,6 @@ void TfrmTransferSite::FormShow()
 
 void TfrmTransferSite::FormActivate()
 {
-    m_activatePending = false;
     m_running = true;
     const FtpProxyOptions proxy = m_device.RemoteHost.empty() ? FtpProxyOptions{} : m_options.Read().Ftp;
     const FtpSettings settings = MakeFtpSettings(m_device, proxy, m_ftpPort);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/gateway_runner.h"
+#include "common/start_when_shown.h"
 #include "common/prompts.h"
 #include "device_data.h"
 #include "ftp_site_transfer.h"
@@ -97,9 +98,9 @@ private:
     bool m_canceled = false;
     bool m_succeeded = false;
     bool m_closeWhenEnded = false;
-    bool m_activatePending = false;
     JobHandle m_job;
     QTimer m_blinkTimer;
+    widgets::StartWhenShown m_startWhenShown{this, [this] { FormActivate(); }};
 
     QLineEdit* m_txtDevice;
     QLineEdit* m_txtHostName;
