@@ -2,7 +2,9 @@
 """The 128-gateway part of fleet_send.sh: runs `qvsctl fleet send` on WORK/one.csv (one gateway
 alone, for the ideal) and on WORK/plan.csv at --parallel 32 and 128, sampling qvsctl's
 descriptors, and prints wall time, ideal, efficiency, peak resident memory, the most
-descriptors held and qvsctl's CPU time per exchange.
+descriptors held and qvsctl's CPU time per exchange. Then, with the delay cleared, 1,000 sends
+(the plan's gateways over and over) at --parallel 32 against the 128 of the plan alone: the
+descriptors and memory must not grow with the sends.
    fleet_run.py QVSCTL WORK CONTROL_PORT ROUNDS"""
 import math
 import os
@@ -23,28 +25,31 @@ def exchanges_so_far():
 
 
 def run(plan, parallel):
-    """One send: wall seconds, peak resident MB, most descriptors seen, CPU seconds."""
+    """One send: wall seconds, exit code, most descriptors seen, peak resident MB."""
     start = time.perf_counter()
     with open(os.path.join(work, "out.txt"), "wb") as out:
         process = subprocess.Popen([qvsctl, "fleet", "send", plan, "--parallel", str(parallel)], stdout=out)
     fd_dir = f"/proc/{process.pid}/fd"
     most_fds = 0
-    while process.poll() is None:
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid:
+            break
         try:
             most_fds = max(most_fds, len(os.listdir(fd_dir)))
         except OSError:
             pass
         time.sleep(0.002)
     wall = time.perf_counter() - start
-    # poll() reaped it; its usage is in the children's totals.
-    return wall, process.returncode, most_fds
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return wall, process.returncode, most_fds, usage.ru_maxrss / 1024
 
 
 def best_of(plan, parallel):
     best = None
     for _ in range(rounds):
         before = os.times()
-        wall, code, fds = run(plan, parallel)
+        wall, code, fds, _ = run(plan, parallel)
         after = os.times()
         if code != 0:
             sys.stdout.write(open(os.path.join(work, "out.txt")).read())
@@ -78,3 +83,17 @@ for parallel in (32, 128):
           f"qvsctl peak {rss:.0f} MB resident, at most {fds} descriptors, "
           f"CPU {cpu:.2f} s = {per_exchange:.0f} us per exchange")
 print("  " + open(os.path.join(work, "out.txt")).read().splitlines()[-1])
+
+# Bounded over many sends: the most descriptors and the peak memory of 1,000 sends at
+# --parallel 32 against those of the plan's 128, the delay cleared so it takes seconds.
+opener.open(urllib.request.Request(f"http://127.0.0.1:{control}/clear", data=b"", method="POST")).read()
+rows = open(os.path.join(work, "plan.csv")).read().splitlines()
+many = os.path.join(work, "many.csv")
+with open(many, "w") as f:
+    f.write("\n".join([rows[0]] + [rows[1 + i % (len(rows) - 1)] for i in range(1000)]) + "\n")
+for plan, sends in ((os.path.join(work, "plan.csv"), gateways), (many, 1000)):
+    wall, code, fds, rss = run(plan, 32)
+    if code != 0:
+        sys.exit(f"fleet send of {sends} failed ({code})")
+    print(f"  {sends:4} sends at --parallel 32, no delay: {wall:.1f} s, at most {fds} descriptors, "
+          f"peak {rss:.0f} MB resident")
