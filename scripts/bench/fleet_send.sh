@@ -8,6 +8,8 @@
 #          the rounds ceil(128 / N); the efficiency is ideal / wall time. For qvsctl it prints
 #          its peak resident memory, the most descriptors it held (sampled from /proc/PID/fd
 #          every 2 ms) and its own CPU time per exchange (exchanges counted in the journal).
+#          Then, the delay cleared, 1,000 sends at --parallel 32 against the plan's 128: the most
+#          descriptors and the peak memory must not grow with the number of sends.
 #   scripts/bench/fleet_send.sh [BUILD_DIR] [ROUNDS] [small|large|all]
 set -euo pipefail
 build=$(cd "${1:-build/test}" && pwd)
