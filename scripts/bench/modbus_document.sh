@@ -20,6 +20,6 @@ libs=()
 for l in main config site monitor device options common; do libs+=("$build/src/app/$l/libqvs_app_$l.a"); done
 for l in monitor transfer history site config options protocol base; do libs+=("$build/src/$l/libqvs_$l.a"); done
 # shellcheck disable=SC2046
-c++ -O2 -std=c++20 -fPIC "${includes[@]}" scripts/bench/modbus_document_bench.cpp "${libs[@]}" \
+c++ -O2 -std=c++20 -fPIC -DQVS_VERSION=\"bench\" "${includes[@]}" scripts/bench/modbus_document_bench.cpp "${libs[@]}" \
   $(pkg-config --cflags --libs Qt6Widgets Qt6Network Qt6Gui Qt6Core libcurl) -o "$dir/bench"
 QT_QPA_PLATFORM=offscreen "$dir/bench" "$runs" "$dir" 2>/dev/null
