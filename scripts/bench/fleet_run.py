@@ -2,10 +2,10 @@
 """The 128-gateway part of fleet_send.sh: runs `qvsctl fleet send` on WORK/one.csv (one gateway
 alone, for the ideal) and on WORK/plan.csv at --parallel 32 and 128, sampling qvsctl's
 descriptors, and prints wall time, ideal, efficiency, peak resident memory, the most
-descriptors held and qvsctl's CPU time per exchange. Then, with the delay cleared, 1,000 sends
-(the plan's gateways over and over) at --parallel 32 against the 128 of the plan alone: the
-descriptors and memory must not grow with the sends.
-   fleet_run.py QVSCTL WORK CONTROL_PORT ROUNDS"""
+descriptors held, and the CPU time per exchange of qvsctl and of the emulator (SIM_PID). Then,
+with the delay cleared, 1,000 sends (the plan's gateways over and over) at --parallel 32
+against the 128 of the plan alone: the descriptors and memory must not grow with the sends.
+   fleet_run.py QVSCTL WORK CONTROL_PORT ROUNDS SIM_PID"""
 import math
 import os
 import subprocess
@@ -13,7 +13,7 @@ import sys
 import time
 import urllib.request
 
-qvsctl, work, control, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+qvsctl, work, control, rounds, sim = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 # The plant is on loopback: never through a proxy of the environment.
 opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 
@@ -22,6 +22,12 @@ def exchanges_so_far():
     """HTTP requests the plant has journaled (it keeps the last 20000)."""
     lines = opener.open(f"http://127.0.0.1:{control}/journal").read().splitlines()
     return sum(1 for line in lines if b'"transport":"http"' in line)
+
+
+def sim_cpu():
+    """The emulator's CPU seconds so far (user and system)."""
+    fields = open(f"/proc/{sim}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def run(plan, parallel):
@@ -48,15 +54,15 @@ def run(plan, parallel):
 def best_of(plan, parallel):
     best = None
     for _ in range(rounds):
-        before = os.times()
+        before, sim_before = os.times(), sim_cpu()
         wall, code, fds, _ = run(plan, parallel)
-        after = os.times()
+        after, sim_after = os.times(), sim_cpu()
         if code != 0:
             sys.stdout.write(open(os.path.join(work, "out.txt")).read())
             sys.exit(f"fleet send --parallel {parallel} failed ({code})")
         cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
         if best is None or wall < best[0]:
-            best = (wall, fds, cpu)
+            best = (wall, fds, cpu, sim_after - sim_before)
     return best
 
 
@@ -68,20 +74,21 @@ def peak_rss_mb(plan, parallel):
 
 
 counted = exchanges_so_far()
-alone, _, alone_cpu = best_of(os.path.join(work, "one.csv"), 1)
+alone, _, alone_cpu, _ = best_of(os.path.join(work, "one.csv"), 1)
 per_gateway = (exchanges_so_far() - counted) // rounds
 print(f"128 gateways x 128 tags, every reply 15 ms late: one gateway alone {alone:.2f} s "
       f"({per_gateway} exchanges, qvsctl CPU {alone_cpu / per_gateway * 1e6:.0f} us per exchange with its start-up), "
       f"best of {rounds} rounds")
 gateways = sum(1 for _ in open(os.path.join(work, "plan.csv"))) - 1
 for parallel in (32, 128):
-    wall, fds, cpu = best_of(os.path.join(work, "plan.csv"), parallel)
+    wall, fds, cpu, emulator = best_of(os.path.join(work, "plan.csv"), parallel)
     rss = peak_rss_mb(os.path.join(work, "plan.csv"), parallel)
     ideal = math.ceil(gateways / parallel) * alone
     per_exchange = cpu / (per_gateway * gateways) * 1e6
     print(f"  --parallel {parallel:3}: {wall:.2f} s, ideal {ideal:.2f} s, efficiency {100 * ideal / wall:.0f} %; "
           f"qvsctl peak {rss:.0f} MB resident, at most {fds} descriptors, "
-          f"CPU {cpu:.2f} s = {per_exchange:.0f} us per exchange")
+          f"CPU {cpu:.2f} s = {per_exchange:.0f} us per exchange; "
+          f"kavro-sim CPU {emulator:.2f} s = {emulator / (per_gateway * gateways) * 1e6:.0f} us per exchange")
 print("  " + open(os.path.join(work, "out.txt")).read().splitlines()[-1])
 
 # Bounded over many sends: the most descriptors and the peak memory of 1,000 sends at

@@ -7,7 +7,8 @@
 #          and --parallel 128. The ideal is one gateway's own send time (measured alone) times
 #          the rounds ceil(128 / N); the efficiency is ideal / wall time. For qvsctl it prints
 #          its peak resident memory, the most descriptors it held (sampled from /proc/PID/fd
-#          every 2 ms) and its own CPU time per exchange (exchanges counted in the journal).
+#          every 2 ms) and its own CPU time per exchange (exchanges counted in the journal), and
+#          kavro-sim's CPU time per exchange beside it.
 #          Then, the delay cleared, 1,000 sends at --parallel 32 against the plan's 128: the most
 #          descriptors and the peak memory must not grow with the number of sends.
 #   scripts/bench/fleet_send.sh [BUILD_DIR] [ROUNDS] [small|large|all]
@@ -94,7 +95,7 @@ if [ "$parts" = large ] || [ "$parts" = all ]; then
     make_kvr
     plan "$work/plan.csv" $hosts
     plan "$work/one.csv" ${hosts%% *}
-    python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$control" "$rounds"
+    python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$control" "$rounds" "$pid"
     stop_plant
 fi
 ' "$build" "$rounds" "$parts" "$script_dir"

@@ -4,7 +4,15 @@
 
 #include "ftp_test_client.h"
 
+#include <QThread>
 #include <QtEndian>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace qvs::test {
 namespace {
@@ -108,6 +116,43 @@ TEST_P(FtpModes, StoreThenListAndRetrieveGiveThePackageBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(ActiveAndPassive, FtpModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Passive" : "Active"; });
+
+TEST_F(FtpTest, APageLargerThanTheSocketTakesAtOnceArrivesWhole)
+{
+    QByteArray content(1024 * 1024, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char('a' + i % 23);
+    FtpTestClient ftp;
+    LogOn(ftp);
+    ASSERT_EQ(ReplyCode(ftp.Transfer("STOR userpage.kwp", true, Package("big.htm", content)).Final), 226);
+
+    // A reader with small segments and a small window that waits before reading: the reply
+    // cannot go out in one write (the server's send buffer follows the segment size), the rest
+    // must follow as the reader drains it.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int segment = 536;
+    const int window = 4096;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    const timeval bound{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    sockaddr_in gateway{};
+    gateway.sin_family = AF_INET;
+    gateway.sin_port = htons(Gw().Http);
+    gateway.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&gateway), sizeof gateway), 0);
+    const QByteArray request = "GET /big.htm HTTP/1.0\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+    QThread::msleep(200);
+    QByteArray reply;
+    char buffer[65536];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        reply.append(buffer, n);
+    ::close(fd);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.0 200 OK\r\n"));
+    EXPECT_TRUE(reply.endsWith(content)) << "got " << reply.size() << " bytes";
+}
 
 TEST_F(FtpTest, AGatewayWithoutAPackageListsNothing)
 {

@@ -3,22 +3,30 @@
 #include "deadline_queue.h"
 #include "http_request.h"
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
+#include <QString>
 
 #include <functional>
+#include <sys/socket.h>
 
 namespace qvs::sim {
 
 // One request on one connection, answered once (now or later) and then closed: the
 // gateways speak HTTP/1.0 and close after every reply.
+//
+// The connection is a plain non-blocking socket watched by socket notifiers. A plant serves
+// tens of thousands of these short exchanges in a run; a QTcpSocket each (its buffers, state
+// machine and signals) cost the emulator more than the gateway's own work.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
-    HttpExchange(QTcpSocket* socket, int maxHeader, int maxBody, QObject* parent);
+    // Takes the connected socket and closes it when done.
+    HttpExchange(int fd, const sockaddr_storage& peer, const sockaddr_storage& local, int maxHeader, int maxBody,
+                 QObject* parent);
+    ~HttpExchange() override;
 
     const HttpRequest& Request() const { return m_parser.Request(); }
     QString Peer() const;
@@ -37,11 +45,19 @@ public:
     std::function<void(HttpExchange&)> OnTruncated;                // peer left mid-request
 
 private:
-    void Read();
-    void Finish();
+    void Readable();
+    void Flush();     // writes what it can; closes once all is out
+    void PeerLeft();  // end of stream or a broken connection
+    void Finish();    // closes the socket and deletes the exchange from the event loop
 
-    QPointer<QTcpSocket> m_socket;
+    int m_fd;
+    sockaddr_storage m_peer;
+    sockaddr_storage m_local;
+    QSocketNotifier m_readable;
+    QSocketNotifier* m_writable = nullptr;  // made when a reply does not fit the socket at once
     HttpRequestParser m_parser;
+    QByteArray m_out;
+    qsizetype m_sent = 0;
     bool m_answered = false;
     bool m_dispatched = false;
 };
@@ -59,12 +75,13 @@ public:
     };
 
     explicit HttpListener(Limits limits, QObject* parent = nullptr);
+    ~HttpListener() override;
 
     bool Listen(const QHostAddress& address, quint16 port);
-    void Close() { m_server.close(); }
-    bool IsListening() const { return m_server.isListening(); }
-    quint16 Port() const { return m_server.serverPort(); }
-    QString ErrorString() const { return m_server.errorString(); }
+    void Close();
+    bool IsListening() const { return m_fd >= 0; }
+    quint16 Port() const { return m_port; }
+    QString ErrorString() const { return m_error; }
 
     // Called for each complete request, and for refused or truncated ones.
     std::function<void(HttpExchange&)> OnRequest;
@@ -73,9 +90,13 @@ public:
 
 private:
     void Accept();
+    static void Refuse(int fd);
 
     Limits m_limits;
-    QTcpServer m_server;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    QString m_error;
+    QSocketNotifier* m_acceptable = nullptr;
     DeadlineQueue m_timeouts;  // one timer for every connection's time-out
     int m_open = 0;
 };
