@@ -21,7 +21,7 @@ void RunUntilEmpty(const DeadlineQueue& queue, int ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
-TEST(DeadlineQueue, CallsRunInDueOrderAndOnlyWhileTheirContextLives)
+TEST(DeadlineQueue, CallsRunInDueOrderOnlyWhileTheirContextLivesAndUnlessCancelled)
 {
     int argc = 1;
     char name[] = "deadline_queue_test";
@@ -38,8 +38,12 @@ TEST(DeadlineQueue, CallsRunInDueOrderAndOnlyWhileTheirContextLives)
     // Queued after a later one, an earlier call still runs at its own time.
     queue.After(30, &context, [&] { ran.push_back("soon 1"); });
     queue.After(30, gone.get(), [&] { ran.push_back("gone"); });
+    const auto cancelled = queue.After(30, &context, [&] { ran.push_back("cancelled"); });
     queue.After(30, &context, [&] { ran.push_back("soon 2"); });
-    queue.After(0, &context, [&] {
+    const std::size_t queued = queue.Pending();
+    queue.Cancel(cancelled);
+    EXPECT_EQ(queue.Pending(), queued - 1) << "a cancelled call stays queued";
+    const auto first = queue.After(0, &context, [&] {
         firstAt = clock.elapsed();
         ran.push_back("now");
         queue.After(0, &context, [&] { ran.push_back("queued while running"); });
@@ -49,6 +53,9 @@ TEST(DeadlineQueue, CallsRunInDueOrderAndOnlyWhileTheirContextLives)
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "queued while running", "soon 1", "soon 2", "late"}));
     EXPECT_GE(firstAt, 0);
     EXPECT_LT(firstAt, 400) << "the first call waited for the later one";
+    EXPECT_EQ(queue.Pending(), 0u);
+    queue.Cancel(first);  // ran already: nothing to drop
+    queue.Cancel(cancelled);
     EXPECT_EQ(queue.Pending(), 0u);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace qvs::sim {
 
@@ -18,9 +19,16 @@ class DeadlineQueue : public QObject {
 public:
     explicit DeadlineQueue(QObject* parent = nullptr);
 
+    // A queued call, for Cancel.
+    using Ticket = std::pair<qint64, quint64>;  // due time, then the order of queueing
+
     // Calls `call` in `ms` milliseconds unless `context` is destroyed before; calls due at the
     // same time run in the order they were queued.
-    void After(int ms, QObject* context, std::function<void()> call);
+    Ticket After(int ms, QObject* context, std::function<void()> call);
+    // Drops a call that has not run; nothing when it ran already. A time-out whose work ended
+    // early is dropped at once, so the queue holds the work under way and not every request
+    // of the last time-out's span.
+    void Cancel(const Ticket& ticket);
     std::size_t Pending() const { return m_calls.size(); }
 
 private:
@@ -33,7 +41,8 @@ private:
 
     QElapsedTimer m_clock;
     QTimer m_timer;
-    std::multimap<qint64, Call> m_calls;  // by the due time on m_clock
+    std::map<Ticket, Call> m_calls;  // by the due time on m_clock
+    quint64 m_queued = 0;
 };
 
 }  // namespace qvs::sim

@@ -276,13 +276,16 @@ void HttpListener::Accept()
             local = {};
         ++m_open;
         auto* exchange = new HttpExchange(fd, peer, local, m_limits.MaxHeaderBytes, m_limits.MaxBodyBytes, this);
-        connect(exchange, &QObject::destroyed, this, [this] { --m_open; });
         exchange->OnRequest = OnRequest;
         exchange->OnBadRequest = OnBadRequest;
         exchange->OnTruncated = OnTruncated;
-        m_timeouts.After(m_limits.RequestTimeoutMs, exchange, [exchange] {
+        const auto timeout = m_timeouts.After(m_limits.RequestTimeoutMs, exchange, [exchange] {
             if (!exchange->Dispatched())
                 exchange->Abort();
+        });
+        connect(exchange, &QObject::destroyed, this, [this, timeout] {
+            --m_open;
+            m_timeouts.Cancel(timeout);
         });
     }
 }
