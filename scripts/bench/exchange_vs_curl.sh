@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times N (default 500) sequential GETADMIN exchanges with one kavro-sim gateway on loopback:
-# through the library (GatewayExchange, a new connection each) and through one curl process
-# doing the same POSTs (HTTP/1.0, new connection each). Prints the median time per exchange
-# of both and their ratio (library / curl; goal: at most 1.0), and the library's CPU time per
-# exchange.
+# through the library (GatewayExchange, a new connection each) and through curl doing the same
+# POSTs (HTTP/1.0, new connection each), the two taking turns in blocks. Prints the median time
+# per exchange of both and their ratio (library / curl; goal: at most 1.0), and the library's
+# CPU time per exchange.
 #   N                     number of exchanges (default 500)
+#   BLOCKS                turns of each side (default 50), N / BLOCKS exchanges each
 #   QVS_BENCH_BUILD_DIR   release build folder (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,11 +40,12 @@ median() {
   sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# The library's own CPU time too (user + system): steadier than wall-clock medians on a busy machine.
-/usr/bin/time -f "%U %S" -o "$work/library.time" "$build/tests/protocol/exchange_bench" "$host" "$n" >"$work/library.txt"
-
+# The two sides take turns in blocks, so that a busy spell of the machine falls on both alike
+# rather than on whichever ran then; the medians are over all the blocks' exchanges.
+blocks=${BLOCKS:-50}
+per_block=$(( (n + blocks - 1) / blocks ))
 : >"$work/curl.cfg"
-for i in $(seq "$n"); do
+for i in $(seq "$per_block"); do
   [ "$i" -gt 1 ] && echo next >>"$work/curl.cfg"
   cat >>"$work/curl.cfg" <<CFG
 url = "http://$host/admpost.cgi"
@@ -58,7 +60,15 @@ show-error
 fail
 CFG
 done
-curl --noproxy '*' -K "$work/curl.cfg" >"$work/curl.txt"
+: >"$work/library.txt"
+: >"$work/curl.txt"
+for _ in $(seq "$blocks"); do
+  "$build/tests/protocol/exchange_bench" "$host" "$per_block" >>"$work/library.txt"
+  curl --noproxy '*' -K "$work/curl.cfg" >>"$work/curl.txt"
+done
+# The library's own CPU time too (user + system), over one process of N exchanges so that its
+# start-up weighs little: steadier than wall-clock medians on a busy machine.
+/usr/bin/time -f "%U %S" -o "$work/library.time" "$build/tests/protocol/exchange_bench" "$host" "$n" >/dev/null
 
 lines_library=$(wc -l <"$work/library.txt")
 lines_curl=$(wc -l <"$work/curl.txt")
