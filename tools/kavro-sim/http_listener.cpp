@@ -211,10 +211,12 @@ bool HttpListener::Listen(const QHostAddress& address, quint16 port)
         return false;
     }
     const int on = 1;
-    const int off = 0;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (where.ss_family == AF_INET6 && address.protocol() != QAbstractSocket::IPv6Protocol)
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+    if (where.ss_family == AF_INET6) {
+        // An IPv6 address listens on IPv6 alone; QHostAddress::Any on both, as with QTcpServer.
+        const int v6only = address.protocol() == QAbstractSocket::IPv6Protocol ? 1 : 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only);
+    }
     sockaddr_storage bound;
     socklen_t boundLength = sizeof bound;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0 || ::listen(fd, kListenBacklog) != 0 ||
