@@ -12,15 +12,23 @@
 #          Then, the delay cleared, 1,000 sends at --parallel 32 against the plan's 128: the most
 #          descriptors and the peak memory must not grow with the number of sends.
 #   scripts/bench/fleet_send.sh [BUILD_DIR] [ROUNDS] [small|large|all]
+#   QVS_BENCH_SIM_NICE  kavro-sim's niceness (default -10; 0 to share the CPU evenly). The plant
+#          stands for gateways that are machines of their own: left to share two cores evenly
+#          with qvsctl's threads, the emulator's one event loop waits behind them and its
+#          replies go out late, which no real gateway does. A niceness below 0 needs root;
+#          without it the plant runs at 0 and the output says so.
 set -euo pipefail
 build=$(cd "${1:-build/test}" && pwd)
 rounds=${2:-3}
 parts=${3:-all}
 script_dir=$(cd "$(dirname "$0")" && pwd)
+sim_nice=${QVS_BENCH_SIM_NICE:--10}
+[ "$(nice -n "$sim_nice" nice 2>/dev/null)" = "$sim_nice" ] || sim_nice=0
+echo "kavro-sim at niceness $sim_nice"
 exec unshare -n bash -c '
 set -euo pipefail
 ip link set lo up
-build=$0; rounds=$1; parts=$2; script_dir=$3
+build=$0; rounds=$1; parts=$2; script_dir=$3; sim_nice=$4
 sim="$build/tools/kavro-sim/kavro-sim"; qvsctl="$build/src/cli/qvsctl"
 work=$(mktemp -d); pid=""; trap "[ -n \"\$pid\" ] && kill \$pid 2>/dev/null; rm -rf $work" EXIT
 
@@ -38,7 +46,7 @@ gateways = [{"mac": "00:60:35:0B:%02X:%02X" % ((i + 1) >> 8, (i + 1) & 0xFF), "m
 json.dump({"gateways": gateways}, open(sys.argv[1], "w"))
 PY
     rm -f "$work/ready"
-    "$sim" --plant "$work/plant.json" --listen 127.0.0.1 --http-port 0 --ftp-port 0 --udp-bind 127.0.0.1 \
+    nice -n "$sim_nice" "$sim" --plant "$work/plant.json" --listen 127.0.0.1 --http-port 0 --ftp-port 0 --udp-bind 127.0.0.1 \
         --udp-port 0 "$@" >"$work/ready" 2>/dev/null &
     pid=$!
     for i in $(seq 200); do [ -s "$work/ready" ] && break; sleep 0.1; done
@@ -98,4 +106,4 @@ if [ "$parts" = large ] || [ "$parts" = all ]; then
     python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$control" "$rounds" "$pid"
     stop_plant
 fi
-' "$build" "$rounds" "$parts" "$script_dir"
+' "$build" "$rounds" "$parts" "$script_dir" "$sim_nice"
