@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstring>
 #include <set>
 
 namespace qvs::cli {
@@ -262,11 +261,8 @@ int RunSiteCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 std::optional<std::string> ReadSitePackage(const QString& path, QTextStream& err)
 {
     const std::string file = path.toStdString();
-    if (!QFileInfo::exists(path)) {
-        err << CliLine(FormatText(qvs::site_texts::kCannotOpenFile, {file, std::strerror(ENOENT)}));
-        return std::nullopt;
-    }
     std::string bytes;
+    // A missing file is refused here too, with the system's words.
     if (const TSiteResult read = ReadSiteFile(file, bytes); !read) {
         err << CliLine(read.Error);
         return std::nullopt;
