@@ -55,34 +55,26 @@ def best_of(plan, parallel):
     best = None
     for _ in range(rounds):
         before, sim_before = os.times(), sim_cpu()
-        wall, code, fds, _ = run(plan, parallel)
+        wall, code, fds, rss = run(plan, parallel)
         after, sim_after = os.times(), sim_cpu()
         if code != 0:
             sys.stdout.write(open(os.path.join(work, "out.txt")).read())
             sys.exit(f"fleet send --parallel {parallel} failed ({code})")
         cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
         if best is None or wall < best[0]:
-            best = (wall, fds, cpu, sim_after - sim_before)
+            best = (wall, fds, cpu, sim_after - sim_before, rss)
     return best
 
 
-def peak_rss_mb(plan, parallel):
-    """Peak resident memory of one more run, from /usr/bin/time's count (KB)."""
-    result = subprocess.run(["/usr/bin/time", "-f", "%M", qvsctl, "fleet", "send", plan, "--parallel", str(parallel)],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    return int(result.stderr.strip().splitlines()[-1]) / 1024
-
-
 counted = exchanges_so_far()
-alone, _, alone_cpu, _ = best_of(os.path.join(work, "one.csv"), 1)
+alone, _, alone_cpu, _, _ = best_of(os.path.join(work, "one.csv"), 1)
 per_gateway = (exchanges_so_far() - counted) // rounds
 print(f"128 gateways x 128 tags, every reply 15 ms late: one gateway alone {alone:.2f} s "
       f"({per_gateway} exchanges, qvsctl CPU {alone_cpu / per_gateway * 1e6:.0f} us per exchange with its start-up), "
       f"best of {rounds} rounds")
 gateways = sum(1 for _ in open(os.path.join(work, "plan.csv"))) - 1
 for parallel in (32, 128):
-    wall, fds, cpu, emulator = best_of(os.path.join(work, "plan.csv"), parallel)
-    rss = peak_rss_mb(os.path.join(work, "plan.csv"), parallel)
+    wall, fds, cpu, emulator, rss = best_of(os.path.join(work, "plan.csv"), parallel)
     ideal = math.ceil(gateways / parallel) * alone
     per_exchange = cpu / (per_gateway * gateways) * 1e6
     print(f"  --parallel {parallel:3}: {wall:.2f} s, ideal {ideal:.2f} s, efficiency {100 * ideal / wall:.0f} %; "
