@@ -401,8 +401,18 @@ TEntryRead THistoryStore::Read(const std::string& mac, const THistoryEntry& entr
 std::string THistoryKeeper::Keep(const THistoryEvent& event)
 {
     if (!m_store) return {};
+    std::mutex* gateway = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        gateway = &m_gateways[NormalizedMac(event.Mac).value_or(event.Mac)];
+    }
+    TKeepResult result;
+    {
+        // The folder's lock file alone would do, but its waiting polls in steps of 100 ms.
+        std::lock_guard turn(*gateway);
+        result = m_store->Keep(event);
+    }
     std::lock_guard lock(m_mutex);
-    const TKeepResult result = m_store->Keep(event);
     if (result.Warning.empty() || m_warned) return {};
     m_warned = true;
     return result.Warning;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -112,7 +113,9 @@ private:
 };
 
 // Keeps the events of one run (a command, a window session) in a store and gives the warning
-// of a history that cannot be written only the first time. Safe to share between threads.
+// of a history that cannot be written only the first time. Safe to share between threads:
+// keeps of different gateways run at once (a fleet's gateways end their sends together, and
+// each keep waits for its files to reach the disk); those of one gateway take turns.
 class THistoryKeeper {
 public:
     // A null store keeps nothing (history turned off).
@@ -126,7 +129,8 @@ public:
 
 private:
     THistoryStore* m_store;
-    std::mutex m_mutex;
+    std::mutex m_mutex;  // guards the two below
+    std::map<std::string, std::mutex> m_gateways;  // by MAC: held while one of its events is kept
     bool m_warned = false;
 };
 

@@ -11,10 +11,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <thread>
@@ -362,6 +365,32 @@ TEST_F(HistoryStore, TwoWritersAtOnceLoseNoEntry)
     for (const THistoryEntry& entry : list.Entries) tags.insert(entry.TagCount);
     EXPECT_EQ(list.Entries.size(), 4u * kEach);
     EXPECT_EQ(tags.size(), 4u * kEach);
+}
+
+// One keeper shared by a run's threads: a gateway whose folder another program holds locked
+// does not hold up the keeping of another gateway's entry.
+TEST_F(HistoryStore, AKeeperKeepsOneGatewayWhileAnotherWaits)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    QLockFile held(QDir(Folder()).filePath("index.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    THistoryKeeper keeper(&store);
+    std::string firstWarning = "not returned";
+    std::atomic<bool> firstDone = false;
+    std::thread first([&] {
+        firstWarning = keeper.Keep(Event(kSend, 1, 0));
+        firstDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first waits for the lock by now
+    THistoryEvent other = Event(kSend, 2, 0);
+    other.Mac = "00:60:35:0A:00:02";
+    EXPECT_EQ(keeper.Keep(other), "");
+    EXPECT_FALSE(firstDone) << "the second gateway's entry waited for the first";
+    held.unlock();
+    first.join();
+    EXPECT_EQ(firstWarning, "");
+    EXPECT_EQ(store.List(kMac).Entries.size(), 1u);
+    EXPECT_EQ(store.List(other.Mac).Entries.size(), 1u);
 }
 
 TEST(HistoryMac, SpellingsOfOneMac)
