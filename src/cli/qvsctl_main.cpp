@@ -21,8 +21,14 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QVS_CHECK_LEAKS_AT_EXIT 1
+#endif
 
 namespace {
 
@@ -50,6 +56,21 @@ const std::map<QString, std::pair<Command, const char*>>& Commands()
         {"watch", {qvs::cli::RunWatchCommand, "watch tags of several gateways together, as lines or CSV"}},
     };
     return commands;
+}
+
+// Ends the process once a command is done and its output is out. What a normal exit would
+// tear down (Qt, the HTTP library and its TLS back-ends, every library's own clean-up) the
+// system frees anyway, and a gateway command would spend as long on it as on its password
+// check. Every command saves and syncs its files before it returns.
+[[noreturn]] void Finish(int code, QTextStream& out, QTextStream& err)
+{
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+#ifdef QVS_CHECK_LEAKS_AT_EXIT
+    __lsan_do_leak_check();  // what the normal exit would have checked
+#endif
+    std::_Exit(code);
 }
 
 QString Usage()
@@ -94,5 +115,5 @@ int main(int argc, char* argv[])
     }
     arguments.removeAt(1);
     arguments[0] = "qvsctl " + first;
-    return found->second.first(arguments, out, err);
+    Finish(found->second.first(arguments, out, err), out, err);
 }
