@@ -19,7 +19,7 @@ HttpListener::Limits ControlLimits()
 }  // namespace
 
 ControlEndpoint::ControlEndpoint(SimServices services, QObject* parent)
-    : QObject(parent), m_services(services), m_listener(ControlLimits(), this)
+    : QObject(parent), m_services(services), m_listener(ControlLimits(), services.sockets, this)
 {
     m_listener.OnRequest = [this](HttpExchange& e) { Handle(e); };
 }

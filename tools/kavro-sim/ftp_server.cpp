@@ -4,27 +4,33 @@
 
 #include <QTcpSocket>
 
+#include <unistd.h>
+
 namespace qvs::sim {
 
 FtpServer::FtpServer(SimServices services, Gateway& gateway, QObject* parent)
-    : QObject(parent), m_services(services), m_gateway(gateway)
+    : QObject(parent), m_services(services), m_gateway(gateway), m_listener(services.sockets)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &FtpServer::Accept);
+    m_listener.OnConnection = [this](int fd, const sockaddr_storage&) { Accept(fd); };
 }
 
-void FtpServer::Accept()
+void FtpServer::Accept(int fd)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (m_sessions >= kMaxSessions) {
-            socket->write("421 Too many connections.\r\n");
-            socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            continue;
-        }
-        ++m_sessions;
-        auto* session = new FtpSession(m_services, m_gateway, socket, this);
-        connect(session, &QObject::destroyed, this, [this] { --m_sessions; });
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
     }
+    if (m_sessions >= kMaxSessions) {
+        socket->write("421 Too many connections.\r\n");
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
+    ++m_sessions;
+    auto* session = new FtpSession(m_services, m_gateway, socket, this);
+    connect(session, &QObject::destroyed, this, [this] { --m_sessions; });
 }
 
 }  // namespace qvs::sim

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "listen_socket.h"
 #include "sim_services.h"
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 
 namespace qvs::sim {
 
@@ -14,21 +14,21 @@ class FtpServer : public QObject {
 public:
     FtpServer(SimServices services, Gateway& gateway, QObject* parent = nullptr);
 
-    bool Listen(const QHostAddress& address, quint16 port) { return m_server.listen(address, port); }
-    void Close() { m_server.close(); }
-    bool IsListening() const { return m_server.isListening(); }
-    quint16 Port() const { return m_server.serverPort(); }
-    QString ErrorString() const { return m_server.errorString(); }
+    bool Listen(const QHostAddress& address, quint16 port) { return m_listener.Listen(address, port); }
+    void Close() { m_listener.Close(); }
+    bool IsListening() const { return m_listener.IsListening(); }
+    quint16 Port() const { return m_listener.Port(); }
+    QString ErrorString() const { return m_listener.ErrorString(); }
 
     static constexpr int kMaxSessions = 8;
 
 private:
-    void Accept();
+    void Accept(int fd);
 
     SimServices m_services;
     Gateway& m_gateway;
-    QTcpServer m_server;
     int m_sessions = 0;
+    ListenSocket m_listener;
 };
 
 }  // namespace qvs::sim

@@ -44,7 +44,7 @@ std::string Renamed(const std::string& reply, const std::string& name)
 
 GatewayWebServer::GatewayWebServer(SimServices services, Gateway& gateway, HttpListener::Limits limits,
                                    QObject* parent)
-    : QObject(parent), m_services(services), m_gateway(gateway), m_listener(limits, this)
+    : QObject(parent), m_services(services), m_gateway(gateway), m_listener(limits, services.sockets, this)
 {
     m_listener.OnRequest = [this](HttpExchange& e) { Record(e, {}); Handle(e); };
     m_listener.OnBadRequest = [this](HttpExchange& e, int status) {

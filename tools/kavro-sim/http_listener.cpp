@@ -10,8 +10,6 @@ namespace qvs::sim {
 
 namespace {
 
-constexpr int kListenBacklog = 50;  // as QTcpServer's
-
 QString AddressText(const sockaddr_storage& address)
 {
     char text[INET6_ADDRSTRLEN] = {};
@@ -28,46 +26,25 @@ QString AddressText(const sockaddr_storage& address)
     return QString::fromLatin1(text) + ":" + QString::number(port);
 }
 
-// The address to bind: QHostAddress::Any listens on both families, as QTcpServer does.
-socklen_t SocketAddress(const QHostAddress& address, quint16 port, sockaddr_storage& out)
-{
-    out = {};
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-        auto& v4 = reinterpret_cast<sockaddr_in&>(out);
-        v4.sin_family = AF_INET;
-        v4.sin_port = htons(port);
-        v4.sin_addr.s_addr = htonl(address.toIPv4Address());
-        return sizeof v4;
-    }
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(out);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_port = htons(port);
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&v6.sin6_addr, &bytes, sizeof bytes);
-        v6.sin6_scope_id = address.scopeId().toUInt();
-    } else {
-        v6.sin6_addr = in6addr_any;
-    }
-    return sizeof v6;
-}
-
 }  // namespace
 
 HttpExchange::HttpExchange(int fd, const sockaddr_storage& peer, const sockaddr_storage& local, int maxHeader,
-                           int maxBody, QObject* parent)
-    : QObject(parent), m_fd(fd), m_peer(peer), m_local(local), m_readable(fd, QSocketNotifier::Read),
-      m_parser(maxHeader, maxBody)
+                           int maxBody, SocketWatch& sockets, QObject* parent)
+    : QObject(parent), m_fd(fd), m_peer(peer), m_local(local), m_sockets(sockets), m_parser(maxHeader, maxBody)
 {
-    connect(&m_readable, &QSocketNotifier::activated, this, &HttpExchange::Readable);
+    if (!m_sockets.Add(m_fd, [this] { Readable(); })) {
+        m_answered = true;  // cannot be watched: closed unanswered
+        Finish();
+    }
 }
 
 HttpExchange::~HttpExchange()
 {
-    m_readable.setEnabled(false);
     delete m_writable;
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        m_sockets.Remove(m_fd);
         ::close(m_fd);
+    }
 }
 
 QString HttpExchange::Peer() const
@@ -185,7 +162,7 @@ void HttpExchange::Finish()
 {
     if (m_fd < 0)
         return;
-    m_readable.setEnabled(false);
+    m_sockets.Remove(m_fd);
     if (m_writable)
         m_writable->setEnabled(false);
     ::close(m_fd);
@@ -193,55 +170,10 @@ void HttpExchange::Finish()
     deleteLater();
 }
 
-HttpListener::HttpListener(Limits limits, QObject* parent) : QObject(parent), m_limits(limits) {}
-
-HttpListener::~HttpListener()
+HttpListener::HttpListener(Limits limits, SocketWatch& sockets, QObject* parent)
+    : QObject(parent), m_limits(limits), m_sockets(sockets), m_socket(sockets)
 {
-    Close();
-}
-
-bool HttpListener::Listen(const QHostAddress& address, quint16 port)
-{
-    Close();
-    sockaddr_storage where;
-    const socklen_t length = SocketAddress(address, port, where);
-    const int fd = ::socket(where.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (where.ss_family == AF_INET6) {
-        // An IPv6 address listens on IPv6 alone; QHostAddress::Any on both, as with QTcpServer.
-        const int v6only = address.protocol() == QAbstractSocket::IPv6Protocol ? 1 : 0;
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only);
-    }
-    sockaddr_storage bound;
-    socklen_t boundLength = sizeof bound;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0 || ::listen(fd, kListenBacklog) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_port = ntohs(bound.ss_family == AF_INET ? reinterpret_cast<const sockaddr_in&>(bound).sin_port
-                                              : reinterpret_cast<const sockaddr_in6&>(bound).sin6_port);
-    m_acceptable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_acceptable, &QSocketNotifier::activated, this, &HttpListener::Accept);
-    return true;
-}
-
-void HttpListener::Close()
-{
-    if (m_fd < 0)
-        return;
-    delete m_acceptable;
-    m_acceptable = nullptr;
-    ::close(m_fd);
-    m_fd = -1;
-    m_port = 0;
+    m_socket.OnConnection = [this](int fd, const sockaddr_storage& peer) { Accept(fd, peer); };
 }
 
 // Told at once, without reading its request: the bytes that came are dropped first so that
@@ -257,39 +189,28 @@ void HttpListener::Refuse(int fd)
     ::close(fd);
 }
 
-void HttpListener::Accept()
+void HttpListener::Accept(int fd, const sockaddr_storage& peer)
 {
-    while (m_fd >= 0) {
-        sockaddr_storage peer;
-        socklen_t peerLength = sizeof peer;
-        const int fd = ::accept4(m_fd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;  // none waiting, or out of descriptors until some close
-        }
-        if (m_open >= m_limits.MaxConnections) {
-            Refuse(fd);
-            continue;
-        }
-        sockaddr_storage local;
-        socklen_t localLength = sizeof local;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0)
-            local = {};
-        ++m_open;
-        auto* exchange = new HttpExchange(fd, peer, local, m_limits.MaxHeaderBytes, m_limits.MaxBodyBytes, this);
-        exchange->OnRequest = OnRequest;
-        exchange->OnBadRequest = OnBadRequest;
-        exchange->OnTruncated = OnTruncated;
-        const auto timeout = m_timeouts.After(m_limits.RequestTimeoutMs, exchange, [exchange] {
-            if (!exchange->Dispatched())
-                exchange->Abort();
-        });
-        connect(exchange, &QObject::destroyed, this, [this, timeout] {
-            --m_open;
-            m_timeouts.Cancel(timeout);
-        });
-    }
+    if (m_open >= m_limits.MaxConnections)
+        return Refuse(fd);
+    sockaddr_storage local;
+    socklen_t localLength = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0)
+        local = {};
+    ++m_open;
+    auto* exchange =
+        new HttpExchange(fd, peer, local, m_limits.MaxHeaderBytes, m_limits.MaxBodyBytes, m_sockets, this);
+    exchange->OnRequest = OnRequest;
+    exchange->OnBadRequest = OnBadRequest;
+    exchange->OnTruncated = OnTruncated;
+    const auto timeout = m_timeouts.After(m_limits.RequestTimeoutMs, exchange, [exchange] {
+        if (!exchange->Dispatched())
+            exchange->Abort();
+    });
+    connect(exchange, &QObject::destroyed, this, [this, timeout] {
+        --m_open;
+        m_timeouts.Cancel(timeout);
+    });
 }
 
 }  // namespace qvs::sim

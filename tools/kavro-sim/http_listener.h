@@ -2,6 +2,8 @@
 
 #include "deadline_queue.h"
 #include "http_request.h"
+#include "listen_socket.h"
+#include "socket_watch.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -17,7 +19,7 @@ namespace qvs::sim {
 // One request on one connection, answered once (now or later) and then closed: the
 // gateways speak HTTP/1.0 and close after every reply.
 //
-// The connection is a plain non-blocking socket watched by socket notifiers. A plant serves
+// The connection is a plain non-blocking socket on the plant's SocketWatch. A plant serves
 // tens of thousands of these short exchanges in a run; a QTcpSocket each (its buffers, state
 // machine and signals) cost the emulator more than the gateway's own work.
 class HttpExchange : public QObject {
@@ -25,7 +27,7 @@ class HttpExchange : public QObject {
 public:
     // Takes the connected socket and closes it when done.
     HttpExchange(int fd, const sockaddr_storage& peer, const sockaddr_storage& local, int maxHeader, int maxBody,
-                 QObject* parent);
+                 SocketWatch& sockets, QObject* parent);
     ~HttpExchange() override;
 
     const HttpRequest& Request() const { return m_parser.Request(); }
@@ -53,7 +55,7 @@ private:
     int m_fd;
     sockaddr_storage m_peer;
     sockaddr_storage m_local;
-    QSocketNotifier m_readable;
+    SocketWatch& m_sockets;  // tells when the socket can be read
     QSocketNotifier* m_writable = nullptr;  // made when a reply does not fit the socket at once
     HttpRequestParser m_parser;
     QByteArray m_out;
@@ -74,14 +76,13 @@ public:
         int RequestTimeoutMs = 10000;
     };
 
-    explicit HttpListener(Limits limits, QObject* parent = nullptr);
-    ~HttpListener() override;
+    HttpListener(Limits limits, SocketWatch& sockets, QObject* parent = nullptr);
 
-    bool Listen(const QHostAddress& address, quint16 port);
-    void Close();
-    bool IsListening() const { return m_fd >= 0; }
-    quint16 Port() const { return m_port; }
-    QString ErrorString() const { return m_error; }
+    bool Listen(const QHostAddress& address, quint16 port) { return m_socket.Listen(address, port); }
+    void Close() { m_socket.Close(); }
+    bool IsListening() const { return m_socket.IsListening(); }
+    quint16 Port() const { return m_socket.Port(); }
+    QString ErrorString() const { return m_socket.ErrorString(); }
 
     // Called for each complete request, and for refused or truncated ones.
     std::function<void(HttpExchange&)> OnRequest;
@@ -89,16 +90,14 @@ public:
     std::function<void(HttpExchange&)> OnTruncated;
 
 private:
-    void Accept();
+    void Accept(int fd, const sockaddr_storage& peer);
     static void Refuse(int fd);
 
     Limits m_limits;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    QString m_error;
-    QSocketNotifier* m_acceptable = nullptr;
+    SocketWatch& m_sockets;
     DeadlineQueue m_timeouts;  // one timer for every connection's time-out
     int m_open = 0;
+    ListenSocket m_socket;
 };
 
 }  // namespace qvs::sim

@@ -64,7 +64,7 @@ std::optional<QString> SimApp::Start()
     if (!m_journal.Open(m_options.Journal, &error))
         return "--journal " + m_options.Journal + ": " + error;
 
-    const SimServices services{m_plant, m_faults, m_journal};
+    const SimServices services{m_plant, m_faults, m_journal, m_sockets};
     m_udp = std::make_unique<UdpResponder>(services);
     if (!m_udp->Bind(QHostAddress(m_options.UdpBind), quint16(m_options.UdpPort)))
         return "UDP on " + m_options.UdpBind + ":" + QString::number(m_options.UdpPort) + ": " +

@@ -36,6 +36,7 @@ private:
     Plant m_plant;
     FaultSet m_faults;
     Journal m_journal;
+    SocketWatch m_sockets;  // before the servers on it, so that it outlives them
     std::unique_ptr<UdpResponder> m_udp;
     std::unique_ptr<ControlEndpoint> m_control;
     std::vector<std::unique_ptr<GatewayEndpoints>> m_endpoints;

@@ -3,6 +3,7 @@
 #include "faults.h"
 #include "journal.h"
 #include "plant_model.h"
+#include "socket_watch.h"
 
 namespace qvs::sim {
 
@@ -11,6 +12,7 @@ struct SimServices {
     Plant& plant;
     FaultSet& faults;
     Journal& journal;
+    SocketWatch& sockets;
 };
 
 }  // namespace qvs::sim
