@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `qvsctl fleet send` to kavro-sim gateways (Modbus 1118, firmware 2.0.7-R), each receiving a
 # 128-tag configuration, on loopback inside a private network namespace. The 128 tags are made
-# with `qvsctl kvr import-tags` into a file got with `qvsctl get`.
+# with `qvsctl kvr import-tags` into a file got with `qvsctl get`. Every send is kept in a history
+# of the bench's own, which starts empty (the user's is never touched).
 #   small: 16 gateways, sequential (--parallel 1) against --parallel 8.
 #   large: 128 gateways, every reply 15 ms late (fault http,*,delay=15,lasting), --parallel 32
 #          and --parallel 128. The ideal is one gateway's own send time (measured alone) times
@@ -30,7 +31,7 @@ set -euo pipefail
 ip link set lo up
 build=$0; rounds=$1; parts=$2; script_dir=$3; sim_nice=$4
 sim="$build/tools/kavro-sim/kavro-sim"; qvsctl="$build/src/cli/qvsctl"
-work=$(mktemp -d); pid=""; trap "[ -n \"\$pid\" ] && kill \$pid 2>/dev/null; rm -rf $work" EXIT
+work=$(mktemp -d); pid=""; export XDG_DATA_HOME=$work/data; trap "[ -n \"\$pid\" ] && kill \$pid 2>/dev/null; rm -rf $work" EXIT
 
 # start_plant COUNT [FAULT...]: a plant of COUNT gateways; sets pid, hosts, control.
 start_plant() {

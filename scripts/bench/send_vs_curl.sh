@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sends a 128-tag Modbus configuration (140 exchanges) to kavro-sim on loopback through
 # `qvsctl send`, then makes the same 140 POSTs with one curl process, and prints both wall
-# times and their ratio. Runs in a private network namespace (loopback only) when it can.
+# times and their ratio. The send keeps its configuration in the history, as every send does,
+# in a history of the bench's own that starts empty (the user's is never touched); a send with
+# --no-history shows what that keeping costs. Runs in a private network namespace (loopback
+# only) when it can.
 #   QVS_BENCH_BUILD  build folder (default build/release; configured and built when missing)
 #   QVS_BENCH_RUNS   runs of each side, taking turns; best and median are shown (default 15)
 set -euo pipefail
@@ -22,6 +25,7 @@ qvsctl=$build/src/cli/qvsctl
 sim=$build/tools/kavro-sim/kavro-sim
 
 work=$(mktemp -d)
+export XDG_DATA_HOME=$work/data
 simpid=
 cleanup() {
   [ -n "$simpid" ] && kill "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null || true
@@ -81,21 +85,28 @@ elapsed() {
   echo "$end - $start" | bc
 }
 : >"$work/qvsctl.times"
+: >"$work/bare.times"
 : >"$work/curl.times"
 for _ in $(seq "$runs"); do
   # qvsctl send: GETDEVICE and GETADMIN, then the 140 steps.
   elapsed "$qvsctl" send "$work/big.kvr" --to "$host" --password admin --yes >>"$work/qvsctl.times"
+  elapsed "$qvsctl" send "$work/big.kvr" --to "$host" --password admin --yes --no-history >>"$work/bare.times"
   elapsed curl -K "$work/curl.cfg" >>"$work/curl.times"
 done
 best() { sort -g "$1" | head -n1; }
 median() { sort -g "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 q=$(best "$work/qvsctl.times")
+b=$(best "$work/bare.times")
 c=$(best "$work/curl.times")
 qm=$(median "$work/qvsctl.times")
+bm=$(median "$work/bare.times")
 cm=$(median "$work/curl.times")
 printf '%s runs each, taking turns; best (median)\n' "$runs"
 printf 'qvsctl send (142 exchanges incl. GETDEVICE, GETADMIN): %.3f s (%.3f s)\n' "$q" "$qm"
+printf 'qvsctl send --no-history:                              %.3f s (%.3f s)\n' "$b" "$bm"
 printf 'curl, same 140 POSTs, one process:                     %.3f s (%.3f s)\n' "$c" "$cm"
 printf 'ratio qvsctl/curl:                                      %.2f (%.2f)\n' \
   "$(echo "$q / $c" | bc -l)" "$(echo "$qm / $cm" | bc -l)"
+printf 'ratio qvsctl --no-history/curl:                         %.2f (%.2f)\n' \
+  "$(echo "$b / $c" | bc -l)" "$(echo "$bm / $cm" | bc -l)"
