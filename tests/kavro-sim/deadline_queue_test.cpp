@@ -1,7 +1,7 @@
 #include "deadline_queue.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,8 @@
 namespace qvs::sim {
 namespace {
 
-// Runs the event loop until nothing is pending in `queue`, for at most `ms`.
-void RunUntilEmpty(const DeadlineQueue& queue, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (queue.Pending() > 0 && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
 TEST(DeadlineQueue, CallsRunInDueOrderOnlyWhileTheirContextLivesAndUnlessCancelled)
 {
-    int argc = 1;
-    char name[] = "deadline_queue_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     DeadlineQueue queue;
     QObject context;
     auto gone = std::make_unique<QObject>();
@@ -49,7 +36,7 @@ TEST(DeadlineQueue, CallsRunInDueOrderOnlyWhileTheirContextLivesAndUnlessCancell
         queue.After(0, &context, [&] { ran.push_back("queued while running"); });
     });
     gone.reset();
-    RunUntilEmpty(queue, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue.Pending() == 0; }, 5000)) << "calls still pending";
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "queued while running", "soon 1", "soon 2", "late"}));
     EXPECT_GE(firstAt, 0);
     EXPECT_LT(firstAt, 400) << "the first call waited for the later one";

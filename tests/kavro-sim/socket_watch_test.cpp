@@ -1,14 +1,11 @@
 #include "socket_watch.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <functional>
 
 namespace qvs::sim {
 namespace {
@@ -31,24 +28,11 @@ struct Pair {
     }
 };
 
-// Runs the event loop for `ms`, or until `done` holds.
-void RunFor(int ms, const std::function<bool()>& done = [] { return false; })
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
 // Each call comes for its own socket, again on each pass of the loop while the socket has
 // something unread (as with a socket notifier), and never once the socket is removed, even
 // by a call of the same pass.
 TEST(SocketWatch, CallsComeForReadableSocketsUntilRemoved)
 {
-    int argc = 1;
-    char name[] = "socket_watch_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     SocketWatch watch;
     Pair drained, kept, first, second;
     int drainedCalls = 0, keptCalls = 0, firstCalls = 0, secondCalls = 0;
@@ -76,27 +60,27 @@ TEST(SocketWatch, CallsComeForReadableSocketsUntilRemoved)
     }));
     EXPECT_FALSE(watch.Add(-1, [] {}));
 
-    RunFor(200);
+    QTest::qWait(200);
     EXPECT_EQ(drainedCalls + keptCalls + firstCalls + secondCalls, 0) << "called with nothing to read";
 
     drained.Write();
-    RunFor(2000, [&] { return drainedCalls > 0; });
-    RunFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drainedCalls > 0; }, 2000));
+    QTest::qWait(100);
     EXPECT_EQ(drainedCalls, 1);
 
     kept.Write();
-    RunFor(2000, [&] { return keptCalls >= 3; });
-    RunFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keptCalls >= 3; }, 2000));
+    QTest::qWait(100);
     EXPECT_EQ(keptCalls, 3) << "called after its removal, or not again while readable";
 
     first.Write();
     second.Write();
-    RunFor(2000, [&] { return firstCalls + secondCalls > 0; });
-    RunFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCalls + secondCalls > 0; }, 2000));
+    QTest::qWait(100);
     EXPECT_EQ(firstCalls + secondCalls, 1) << "a socket removed earlier in the pass was called";
 
     drained.Write();
-    RunFor(2000, [&] { return drainedCalls > 1; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drainedCalls > 1; }, 2000));
     EXPECT_EQ(drainedCalls, 2) << "the other sockets' removal stopped the watch";
 }
 
