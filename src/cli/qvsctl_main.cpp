@@ -25,9 +25,16 @@
 #include <functional>
 #include <map>
 
+// GCC says so with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #define QVS_CHECK_LEAKS_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVS_CHECK_LEAKS_AT_EXIT 1
+#endif
+#endif
+#ifdef QVS_CHECK_LEAKS_AT_EXIT
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
