@@ -2,10 +2,11 @@
 """The 128-gateway part of fleet_send.sh: runs `qvsctl fleet send` on WORK/one.csv (one gateway
 alone, for the ideal) and on WORK/plan.csv at --parallel 32 and 128, sampling qvsctl's
 descriptors, and prints wall time, ideal, efficiency, peak resident memory, the most
-descriptors held, and the CPU time per exchange of qvsctl and of the emulator (SIM_PID). Then,
+descriptors held, and the CPU time per exchange of qvsctl and of the emulators. Then,
 with the delay cleared, 1,000 sends (the plan's gateways over and over) at --parallel 32
 against the 128 of the plan alone: the descriptors and memory must not grow with the sends.
-   fleet_run.py QVSCTL WORK CONTROL_PORT ROUNDS SIM_PID"""
+   fleet_run.py QVSCTL WORK CONTROL_PORTS ROUNDS SIM_PIDS   (the emulators' ports and pids,
+   comma-separated: the plant may be shared out over several)"""
 import math
 import os
 import subprocess
@@ -13,21 +14,26 @@ import sys
 import time
 import urllib.request
 
-qvsctl, work, control, rounds, sim = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+qvsctl, work, rounds = sys.argv[1], sys.argv[2], int(sys.argv[4])
+controls = [int(port) for port in sys.argv[3].split(",")]
+sims = [int(pid) for pid in sys.argv[5].split(",")]
 # The plant is on loopback: never through a proxy of the environment.
 opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 
 
 def exchanges_so_far():
-    """HTTP requests the plant has journaled (it keeps the last 20000)."""
-    lines = opener.open(f"http://127.0.0.1:{control}/journal").read().splitlines()
+    """HTTP requests the emulators have journaled (each keeps its last 20000)."""
+    lines = [line for control in controls for line in opener.open(f"http://127.0.0.1:{control}/journal").read().splitlines()]
     return sum(1 for line in lines if b'"transport":"http"' in line)
 
 
 def sim_cpu():
-    """The emulator's CPU seconds so far (user and system)."""
-    fields = open(f"/proc/{sim}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """The emulators' CPU seconds so far (user and system)."""
+    ticks = 0
+    for sim in sims:
+        fields = open(f"/proc/{sim}/stat").read().rsplit(")", 1)[1].split()
+        ticks += int(fields[11]) + int(fields[12])
+    return ticks / os.sysconf("SC_CLK_TCK")
 
 
 def run(plan, parallel):
@@ -80,12 +86,14 @@ for parallel in (32, 128):
     print(f"  --parallel {parallel:3}: {wall:.2f} s, ideal {ideal:.2f} s, efficiency {100 * ideal / wall:.0f} %; "
           f"qvsctl peak {rss:.0f} MB resident, at most {fds} descriptors, "
           f"CPU {cpu:.2f} s = {per_exchange:.0f} us per exchange; "
-          f"kavro-sim CPU {emulator:.2f} s = {emulator / (per_gateway * gateways) * 1e6:.0f} us per exchange")
+          f"kavro-sim CPU {emulator:.2f} s = {emulator / (per_gateway * gateways) * 1e6:.0f} us per exchange"
+          + (f" ({len(sims)} emulators)" if len(sims) > 1 else ""))
 print("  " + open(os.path.join(work, "out.txt")).read().splitlines()[-1])
 
 # Bounded over many sends: the most descriptors and the peak memory of 1,000 sends at
 # --parallel 32 against those of the plan's 128, the delay cleared so it takes seconds.
-opener.open(urllib.request.Request(f"http://127.0.0.1:{control}/clear", data=b"", method="POST")).read()
+for control in controls:
+    opener.open(urllib.request.Request(f"http://127.0.0.1:{control}/clear", data=b"", method="POST")).read()
 rows = open(os.path.join(work, "plan.csv")).read().splitlines()
 many = os.path.join(work, "many.csv")
 with open(many, "w") as f:

@@ -18,6 +18,9 @@
 #          with qvsctl's threads, the emulator's one event loop waits behind them and its
 #          replies go out late, which no real gateway does. A niceness below 0 needs root;
 #          without it the plant runs at 0 and the output says so.
+#   QVS_BENCH_PLANTS  emulators the 128 gateways are shared out over (default 1): with 2, each
+#          serves 64 on its own event loop, which shows how much of the efficiency the one
+#          emulator's loop costs.
 set -euo pipefail
 build=$(cd "${1:-build/test}" && pwd)
 rounds=${2:-3}
@@ -25,40 +28,45 @@ parts=${3:-all}
 script_dir=$(cd "$(dirname "$0")" && pwd)
 sim_nice=${QVS_BENCH_SIM_NICE:--10}
 [ "$(nice -n "$sim_nice" nice 2>/dev/null)" = "$sim_nice" ] || sim_nice=0
+plants=${QVS_BENCH_PLANTS:-1}
 echo "kavro-sim at niceness $sim_nice"
 exec unshare -n bash -c '
 set -euo pipefail
 ip link set lo up
-build=$0; rounds=$1; parts=$2; script_dir=$3; sim_nice=$4
+build=$0; rounds=$1; parts=$2; script_dir=$3; sim_nice=$4; plants=$5
 sim="$build/tools/kavro-sim/kavro-sim"; qvsctl="$build/src/cli/qvsctl"
-work=$(mktemp -d); pid=""; export XDG_DATA_HOME=$work/data; trap "[ -n \"\$pid\" ] && kill \$pid 2>/dev/null; rm -rf $work" EXIT
+work=$(mktemp -d); pids=""; export XDG_DATA_HOME=$work/data; trap "[ -n \"\$pids\" ] && kill \$pids 2>/dev/null; rm -rf $work" EXIT
 
-# start_plant COUNT [FAULT...]: a plant of COUNT gateways; sets pid, hosts, control.
+# start_plant COUNT [FAULT...]: an emulator with COUNT more gateways (numbered on from those
+# already started); adds to pids, hosts and controls (comma-separated), sets pid and control.
+hosts=""; controls=""
 start_plant() {
     local count=$1; shift
-    python3 - "$work/plant.json" "$count" <<PY
+    python3 - "$work/plant.json" "$count" "$(echo $hosts | wc -w)" <<PY
 import json, sys
-n = int(sys.argv[2])
+n, first = int(sys.argv[2]), int(sys.argv[3])
 gateways = [{"mac": "00:60:35:0B:%02X:%02X" % ((i + 1) >> 8, (i + 1) & 0xFF), "model": "1118",
              "firmware": "2.0.7-R", "ip": "10.77.%d.%d" % (1 + i // 200, i % 200 + 11),
              "netmask": "255.255.0.0", "gateway": "10.77.0.1", "dns1": "0.0.0.0", "dns2": "0.0.0.0",
              "dhcp": False, "adminPassword": "admin", "userName": "user", "userPassword": ""}
-            for i in range(n)]
+            for i in range(first, first + n)]
 json.dump({"gateways": gateways}, open(sys.argv[1], "w"))
 PY
     rm -f "$work/ready"
     nice -n "$sim_nice" "$sim" --plant "$work/plant.json" --listen 127.0.0.1 --http-port 0 --ftp-port 0 --udp-bind 127.0.0.1 \
         --udp-port 0 "$@" >"$work/ready" 2>/dev/null &
     pid=$!
+    pids="$pids $pid"
     for i in $(seq 200); do [ -s "$work/ready" ] && break; sleep 0.1; done
-    hosts=$(python3 -c "import json,sys; print(\" \".join(g[\"host\"] for g in json.load(open(sys.argv[1]))[\"gateways\"]))" "$work/ready")
+    hosts="$hosts $(python3 -c "import json,sys; print(\" \".join(g[\"host\"] for g in json.load(open(sys.argv[1]))[\"gateways\"]))" "$work/ready")"
     control=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[\"control\"])" "$work/ready")
+    controls="${controls:+$controls,}$control"
 }
-stop_plant() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
+stop_plant() { kill $pids; wait $pids 2>/dev/null || true; pids=""; hosts=""; controls=""; }
 
 # The 128-tag configuration, got from the plant'"'"'s first gateway.
 make_kvr() {
-    "$qvsctl" get --from "${hosts%% *}" --password admin -o "$work/plant.kvr" >/dev/null
+    "$qvsctl" get --from "$(first_host)" --password admin -o "$work/plant.kvr" >/dev/null
     python3 - "$work/tags.csv" <<PY
 import sys
 with open(sys.argv[1], "w") as f:
@@ -68,6 +76,8 @@ with open(sys.argv[1], "w") as f:
 PY
     "$qvsctl" kvr import-tags "$work/plant.kvr" "$work/tags.csv" --replace >/dev/null
 }
+
+first_host() { set -- $hosts; echo "$1"; }
 
 # plan FILE HOST...: a plan sending plant.kvr to each host.
 plan() {
@@ -100,11 +110,13 @@ if [ "$parts" = small ] || [ "$parts" = all ]; then
 fi
 
 if [ "$parts" = large ] || [ "$parts" = all ]; then
-    start_plant 128 --fault "http,*,delay=15,lasting"
+    for k in $(seq "$plants"); do
+        start_plant $((128 * k / plants - 128 * (k - 1) / plants)) --fault "http,*,delay=15,lasting"
+    done
     make_kvr
     plan "$work/plan.csv" $hosts
-    plan "$work/one.csv" ${hosts%% *}
-    python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$control" "$rounds" "$pid"
+    plan "$work/one.csv" "$(first_host)"
+    python3 "$script_dir/fleet_run.py" "$qvsctl" "$work" "$controls" "$rounds" "$(echo $pids | tr " " ",")"
     stop_plant
 fi
-' "$build" "$rounds" "$parts" "$script_dir" "$sim_nice"
+' "$build" "$rounds" "$parts" "$script_dir" "$sim_nice" "$plants"
