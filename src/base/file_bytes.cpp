@@ -84,8 +84,17 @@ FileReadResult ReadFileBytes(const std::string& path, std::uintmax_t maxSize)
     return result;
 }
 
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access,
-                         const FileWriteFunction& write)
+                         const FileWriteFunction& write, FolderSync folderSync)
 {
     if (path.empty()) return false;
     const std::string target = ResolvedTarget(path);
@@ -134,10 +143,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
     }
     // The rename reaches the disk with the folder's entry; a failure here leaves the new file in
     // place, so it is not reported.
-    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    if (folderSync == FolderSync::Now) SyncFolder(folder.string());
     return true;
 }
 

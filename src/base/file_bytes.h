@@ -33,6 +33,12 @@ enum class FileAccess {
 // -1. Lets tests make a save fail part way through; production uses ::write.
 using FileWriteFunction = std::function<long(int fd, const char* data, std::size_t size)>;
 
+// When the rename of a save reaches the disk with its folder.
+enum class FolderSync {
+    Now,       // before the save returns
+    ByCaller,  // the caller saves or removes more files in the folder, then calls SyncFolder once
+};
+
 // Replaces the file at `path` with `bytes` so that a failure at any point leaves the old file as
 // it was: the bytes go to a new temporary file in the same folder, are flushed to the disk, and
 // the temporary file is then renamed over the target (a symbolic link keeps pointing at the
@@ -40,6 +46,11 @@ using FileWriteFunction = std::function<long(int fd, const char* data, std::size
 // that exists but is no regular file is refused. Temporary files of earlier saves of the same
 // file whose process died before the rename are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         FileAccess access = FileAccess::Default, const FileWriteFunction& write = {});
+                         FileAccess access = FileAccess::Default, const FileWriteFunction& write = {},
+                         FolderSync folderSync = FolderSync::Now);
+
+// Flushes a folder's own entries (the names that renames and removals changed) to the disk.
+// Returns false when the folder cannot be opened or synced.
+bool SyncFolder(const std::string& folder);
 
 }  // namespace qvs

@@ -11,15 +11,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <memory>
+#include <fcntl.h>
 #include <set>
+#include <sys/file.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace qvs::history {
 
@@ -31,8 +35,6 @@ constexpr const char* kHeaderTitle = "; QVS history entry";
 // Index and entry files are small; anything larger is no file of ours.
 constexpr std::uintmax_t kMaxIndexSize = 16u * 1024u * 1024u;
 constexpr std::uintmax_t kMaxEntrySize = 64u * 1024u * 1024u;
-// A lock older than this belongs to a program that died holding it.
-constexpr int kStaleLockMs = 15000;
 constexpr int kLockWaitMs = 10000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -222,23 +224,62 @@ TFolderState ReadFolder(const QString& folder, const std::string& mac)
     return state;
 }
 
-bool WriteIndex(const QString& folder, const std::string& mac, const std::vector<THistoryEntry>& entries)
+bool WriteIndex(const QString& folder, const std::string& mac, const std::vector<THistoryEntry>& entries,
+                FolderSync folderSync = FolderSync::Now)
 {
     QJsonArray list;
     for (const THistoryEntry& entry : entries) list.append(EntryJson(entry));
     const QByteArray json = QJsonDocument(QJsonObject{{"gateway", Q(mac)}, {"entries", list}}).toJson();
-    return WriteFileAtomically(QDir(folder).filePath(kIndexName).toStdString(), json.toStdString());
+    return WriteFileAtomically(QDir(folder).filePath(kIndexName).toStdString(), json.toStdString(),
+                               FileAccess::Default, {}, folderSync);
 }
 
-// The lock of a gateway's folder, held while its index is read and rewritten; isLocked() false
-// when it could not be taken (error() says why).
-std::unique_ptr<QLockFile> LockFolder(const QString& folder)
-{
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
-    lock->setStaleLockTime(kStaleLockMs);
-    lock->tryLock(kLockWaitMs);
-    return lock;
-}
+// The lock of a gateway's folder, held while its index is read and rewritten: a lock of the
+// system (flock) on the folder's lasting lock file. The file stays; what holds the folder is the
+// lock, which the system lets go of when its process ends, however it ends, so no lock outlives
+// a program that died and nothing is written or synced to take it.
+class FolderLock {
+public:
+    // Waits up to kLockWaitMs while another program or keeper holds it.
+    explicit FolderLock(const QString& folder)
+        : m_path(QDir(folder).filePath(kLockName).toStdString()),
+          m_fd(::open(m_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644))
+    {
+        if (m_fd < 0) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (std::chrono::steady_clock::now() >= until) {
+                m_busy = true;
+                return;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0) ::close(m_fd);  // lets go of the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Locked() const { return m_locked; }
+    // Why it is not locked: another holds it (true), or the file cannot be opened (false).
+    bool Busy() const { return m_busy; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd;
+    bool m_locked = false;
+    bool m_busy = false;
+};
 
 }  // namespace
 
@@ -299,11 +340,9 @@ TKeepResult THistoryStore::Keep(const THistoryEvent& event)
         return result;
     };
     if (!QDir().mkpath(folder)) return fail(Text(texts::kCannotCreateFolder, {folder}));
-    const auto lock = LockFolder(folder);
-    if (!lock->isLocked())
-        return fail(lock->error() == QLockFile::LockFailedError
-                        ? Text(texts::kCannotLock, {Q(mac)})
-                        : Text(texts::kCannotWrite, {QDir(folder).filePath(kLockName)}));
+    const FolderLock lock(folder);
+    if (!lock.Locked())
+        return fail(lock.Busy() ? Text(texts::kCannotLock, {Q(mac)}) : Text(texts::kCannotWrite, {Q(lock.Path())}));
 
     TFolderState state = ReadFolder(folder, mac);
     result.Notice = state.Notice;
@@ -324,8 +363,11 @@ TKeepResult THistoryStore::Keep(const THistoryEvent& event)
     for (int n = 2; QFileInfo::exists(folder + "/" + Q(entry.Id) + ".kvr"); ++n) entry.Id = stem + "-" + std::to_string(n);
     const std::string bytes = HeaderText(entry, mac) + event.Kvr;
     entry.Sha256 = Sha256Hex(bytes);
+    // The entry and the index each reach the disk before their rename; the folder, with both
+    // renames and the removals, once at the end.
     const std::string path = EntryPath(mac, entry);
-    if (!WriteFileAtomically(path, bytes)) return fail(Text(texts::kCannotWrite, {Q(path)}));
+    if (!WriteFileAtomically(path, bytes, FileAccess::Default, {}, FolderSync::ByCaller))
+        return fail(Text(texts::kCannotWrite, {Q(path)}));
 
     state.Entries.push_back(entry);
     std::sort(state.Entries.begin(), state.Entries.end(), Older);
@@ -333,10 +375,11 @@ TKeepResult THistoryStore::Keep(const THistoryEvent& event)
         QFile::remove(Q(EntryPath(mac, state.Entries.front())));
         state.Entries.erase(state.Entries.begin());
     }
-    if (!WriteIndex(folder, mac, state.Entries)) {
+    if (!WriteIndex(folder, mac, state.Entries, FolderSync::ByCaller)) {
         // The entry file is there: the next reader adds it to the index.
         result.Warning = Text(texts::kNotKept, {Q(mac), Q(Text(texts::kCannotWrite, {QDir(folder).filePath(kIndexName)}))});
     }
+    SyncFolder(folder.toStdString());
     result.Entry = entry;
     return result;
 }
@@ -347,10 +390,10 @@ TListResult THistoryStore::List(const std::string& mac)
     const std::string normalized = NormalizedMac(mac).value_or(mac);
     const QString folder = Q(GatewayFolder(normalized));
     if (!QDir(folder).exists()) return result;
-    const auto lock = LockFolder(folder);
+    const FolderLock lock(folder);
     TFolderState state = ReadFolder(folder, normalized);
     // Without the lock (a read-only folder) the rebuilt index stays in memory.
-    if (lock->isLocked() && state.IndexChanged) WriteIndex(folder, normalized, state.Entries);
+    if (lock.Locked() && state.IndexChanged) WriteIndex(folder, normalized, state.Entries);
     result.Notice = state.Notice;
     result.Entries.assign(state.Entries.rbegin(), state.Entries.rend());
     return result;
@@ -408,7 +451,7 @@ std::string THistoryKeeper::Keep(const THistoryEvent& event)
     }
     TKeepResult result;
     {
-        // The folder's lock file alone would do, but its waiting polls in steps of 100 ms.
+        // The folder's lock alone would do, but its waiting polls.
         std::lock_guard turn(*gateway);
         result = m_store->Keep(event);
     }

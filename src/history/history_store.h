@@ -11,13 +11,14 @@
 // gateway MAC under a root, one kvr file per event, and an index (index.json) of the entries.
 //
 //   <root>/00-60-35-0A-00-01/index.json
+//   <root>/00-60-35-0A-00-01/index.lock
 //   <root>/00-60-35-0A-00-01/20261213T154501.123Z_send.kvr
 //
 // Each entry's file starts with comment lines that repeat its index data (time, action, model,
 // firmware, host, tag count), so a damaged or lost index is rebuilt from the files alone; kvr
 // readers skip those lines. Every file is written through WriteFileAtomically; the index is
-// read and rewritten under a lock file of the gateway's folder, so two programs keeping
-// entries of the same gateway at once lose none.
+// read and rewritten under a lock of the system on the folder's lock file (which stays; it holds
+// nothing), so two programs keeping entries of the same gateway at once lose none.
 namespace qvs::history {
 
 // The actions an entry records.

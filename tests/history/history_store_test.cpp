@@ -11,16 +11,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <set>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace qvs::history {
 namespace {
@@ -47,6 +49,25 @@ void WriteBytes(const QString& path, const std::string& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
+
+// A gateway folder's lock as another program holds it: the system's lock on its lock file.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& folder)
+        : m_fd(::open(QDir(folder).filePath("index.lock").toLocal8Bit().constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644))
+    {
+    }
+    ~HeldLock() { Release(); }
+    bool Take() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    void Release()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
 
 struct HistoryStore : ::testing::Test {
     QString Folder() const { return QString::fromStdString(store.GatewayFolder(kMac)); }
@@ -372,8 +393,8 @@ TEST_F(HistoryStore, TwoWritersAtOnceLoseNoEntry)
 TEST_F(HistoryStore, AKeeperKeepsOneGatewayWhileAnotherWaits)
 {
     ASSERT_TRUE(QDir().mkpath(Folder()));
-    QLockFile held(QDir(Folder()).filePath("index.lock"));
-    ASSERT_TRUE(held.tryLock(0));
+    HeldLock held(Folder());
+    ASSERT_TRUE(held.Take());
     THistoryKeeper keeper(&store);
     std::string firstWarning = "not returned";
     std::atomic<bool> firstDone = false;
@@ -386,11 +407,22 @@ TEST_F(HistoryStore, AKeeperKeepsOneGatewayWhileAnotherWaits)
     other.Mac = "00:60:35:0A:00:02";
     EXPECT_EQ(keeper.Keep(other), "");
     EXPECT_FALSE(firstDone) << "the second gateway's entry waited for the first";
-    held.unlock();
+    held.Release();
     first.join();
     EXPECT_EQ(firstWarning, "");
     EXPECT_EQ(store.List(kMac).Entries.size(), 1u);
     EXPECT_EQ(store.List(other.Mac).Entries.size(), 1u);
+}
+
+// What holds a folder is the lock on its file, not the file: one left behind, fresh and naming
+// a running process, holds nothing.
+TEST_F(HistoryStore, ALockFileLeftBehindHoldsNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    WriteBytes(QDir(Folder()).filePath("index.lock"), std::to_string(::getpid()) + "\n");
+    const TKeepResult kept = store.Keep(Event(kSend, 1, 0));
+    EXPECT_TRUE(kept.Kept()) << kept.Warning;
+    EXPECT_EQ(store.List(kMac).Entries.size(), 1u);
 }
 
 TEST(HistoryMac, SpellingsOfOneMac)
