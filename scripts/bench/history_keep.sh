@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Times keeping a sent configuration in the history (THistoryStore::Keep, the durable write every
 # send, get and fleet send makes) into an empty history and into full ones of 10 and 100 entries,
-# on the disk of the temporary folder. Uses a release build in build/release (made when missing).
-#   RUNS  keeps per history (default 50)
+# on the disk of the temporary folder ($TMPDIR).
+#   QVS_BENCH_BUILD_DIR  release build folder (default build/bench)
+#   RUNS                 keeps per history (default 50)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${QVS_BENCH_BUILD_DIR:-build/release}
 runs=${RUNS:-50}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVS_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j2 --target qvs_history >/dev/null
+. scripts/bench/bench_build.sh
+bench_build qvs_history
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -3,18 +3,15 @@
 # own program does) against the same program linking Qt Core and making qvsctl's
 # QCoreApplication, and `qvsctl --version` and `curl --version` beside them. The four take turns,
 # so that whatever else the machine does weighs on all alike. Prints best and median wall times.
-#   QVS_BENCH_BUILD  build folder for qvsctl (default build/release; configured and built when missing)
-#   QVS_BENCH_RUNS   runs of each (default 200)
+#   QVS_BENCH_BUILD_DIR  release build folder for qvsctl (default build/bench)
+#   QVS_BENCH_RUNS       runs of each (default 200)
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/../.."
 
-build=${QVS_BENCH_BUILD:-build/release}
 runs=${QVS_BENCH_RUNS:-200}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVS_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j2 --target qvsctl >/dev/null
+. scripts/bench/bench_build.sh
+bench_build qvsctl
 qvsctl=$build/src/cli/qvsctl
 
 work=$(mktemp -d)
