@@ -47,9 +47,11 @@ void RemoveOrphanedTemporaries(const std::filesystem::path& folder, const std::f
     const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+        // Every save looks through its whole folder: a name is read in place, without copies.
+        const std::string& path = entry.path().native();
+        const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
         if (!name.starts_with(prefix)) continue;
-        const std::string rest = name.substr(prefix.size());
+        const std::string rest(name.substr(prefix.size()));
         const auto dash = rest.find('-');
         if (dash == 0 || dash == std::string::npos ||
             rest.find_first_not_of("0123456789-") != std::string::npos)

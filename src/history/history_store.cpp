@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -170,9 +171,13 @@ struct TFolderState {
 TFolderState ReadFolder(const QString& folder, const std::string& mac)
 {
     TFolderState state;
+    // Read once per keep in a folder of up to 100 entries: no sorting, no wildcard, one pattern.
     std::set<QString> files;
-    for (const QString& name : QDir(folder).entryList({"*.kvr"}, QDir::Files))
-        if (EntryNamePattern().match(name).hasMatch()) files.insert(name);
+    QDirIterator names(folder, QDir::Files);
+    while (names.hasNext()) {
+        const QString name = names.nextFileInfo().fileName();
+        if (name.endsWith(".kvr") && EntryNamePattern().match(name).hasMatch()) files.insert(name);
+    }
 
     const FileReadResult index = ReadFileBytes(QDir(folder).filePath(kIndexName).toStdString(), kMaxIndexSize);
     bool damaged = false;
