@@ -258,6 +258,13 @@ public:
                 m_locked = true;
                 return;
             }
+            // A file system without locks (NFS mounted "nolock") cannot hold it: the keep goes on
+            // as it would have the lock. Should two programs then rewrite the index at once, the
+            // entry one of them loses is still in its file, and the next reader adds it back.
+            if (errno == ENOLCK || errno == EOPNOTSUPP) {
+                m_locked = true;
+                return;
+            }
             if (errno != EWOULDBLOCK && errno != EINTR) return;
             if (std::chrono::steady_clock::now() >= until) {
                 m_busy = true;
