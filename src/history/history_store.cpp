@@ -258,8 +258,8 @@ public:
                 m_locked = true;
                 return;
             }
-            // A file system without locks (NFS mounted "nolock") cannot hold it: the keep goes on
-            // as it would have the lock. Should two programs then rewrite the index at once, the
+            // A file system that offers no locks (an NFS server without its lock service) cannot
+            // hold it: the keep goes on as it would have the lock. Should two programs then rewrite the index at once, the
             // entry one of them loses is still in its file, and the next reader adds it back.
             if (errno == ENOLCK || errno == EOPNOTSUPP) {
                 m_locked = true;
