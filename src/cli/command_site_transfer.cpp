@@ -8,6 +8,7 @@
 #include "ftp_site_transfer.h"
 #include "ftp_texts.h"
 #include "gateway_check.h"
+#include "gateway_connect.h"
 #include "kavro_site.h"
 #include "latin1_text.h"
 #include "qvs_options.h"
@@ -23,6 +24,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qvs::cli {
 
@@ -169,20 +172,106 @@ std::future<std::unique_ptr<GatewayExchange>> StartExchange(const Target& target
     });
 }
 
-// Checks the gateway as connecting does, then runs the transfer with the progress shown.
+// Holds the FTP side's statuses back until released, then passes everything on: nothing of
+// the FTP connection is shown before the gateway check has passed.
+class HeldStatuses : public IProgressObserver {
+public:
+    explicit HeldStatuses(IProgressObserver& shown) : m_shown(shown) {}
+
+    void OnStatus(const std::string& text) override
+    {
+        if (m_released)
+            m_shown.OnStatus(text);
+        else
+            m_held.push_back(text);
+    }
+    void OnProgress(int64_t moved, int64_t expected) override { m_shown.OnProgress(moved, expected); }
+    void OnWorkBegin(int64_t expected) override { m_shown.OnWorkBegin(expected); }
+    void OnWorkEnd(int64_t expected) override { m_shown.OnWorkEnd(expected); }
+
+    void Release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        for (const std::string& text : m_held)
+            m_shown.OnStatus(text);
+        m_held.clear();
+    }
+
+private:
+    IProgressObserver& m_shown;
+    bool m_released = false;
+    std::vector<std::string> m_held;
+};
+
+// The gateway check, as connecting does it, on a thread of its own: the FTP server is connected
+// meanwhile, and the log-on waits for the verdict. A refusal stops the FTP side at once; a pass
+// hands Ctrl+C to the transfer (before, Ctrl+C ends the process, as during any check).
+class ConcurrentCheck {
+public:
+    ConcurrentCheck(const Target& target, std::future<std::unique_ptr<GatewayExchange>>& exchangeReady,
+                    const StopToken& stop)
+        : m_verdict(std::async(std::launch::async, [this, &target, &exchangeReady, stop] {
+              const auto exchange = exchangeReady.get();
+              QTextStream messages(&m_messages);
+              TDeviceData device;
+              const std::optional<int> refused =
+                  CheckGateway(*exchange, target.Host, target.Remote, target.Password, device, messages);
+              messages.flush();
+              if (refused)
+                  stop.Stop();
+              else
+                  m_interrupt.emplace(stop);
+              return refused;
+          }))
+    {
+    }
+
+    // Waits for the check (once); nothing when it passed, else its exit code. Its lines for err
+    // are then in Messages().
+    const std::optional<int>& Refused()
+    {
+        if (!m_refused)
+            m_refused = m_verdict.get();
+        return *m_refused;
+    }
+    const QString& Messages() const { return m_messages; }
+
+private:
+    QString m_messages;
+    std::optional<InterruptStop> m_interrupt;
+    std::future<std::optional<int>> m_verdict;
+    std::optional<std::optional<int>> m_refused;
+};
+
+// Checks the gateway as connecting does while the FTP server is connected, then runs the
+// transfer with the progress shown. Over a slow line the two connections cost the time of one.
 template <class Transfer>
 int CheckAndTransfer(const Target& target, std::future<std::unique_ptr<GatewayExchange>>& exchangeReady,
                      QTextStream& out, QTextStream& err, Transfer transfer)
 {
-    const auto exchange = exchangeReady.get();
-    TDeviceData device;
-    if (const auto refused = CheckGateway(*exchange, target.Host, target.Remote, target.Password, device, err))
-        return *refused;
+    TDeviceData device = AddressedDevice(target.Host, target.Remote);
+    device.Password = target.Password;
     const FtpProxyOptions proxy = target.Remote.empty() ? FtpProxyOptions{} : QVSOptions(target.OptionsFile).Read().Ftp;
     SiteProgress progress(out, WritesToTerminal(out));
-    InterruptStop stop;
-    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, target.FtpPort), progress, stop.Token());
+    HeldStatuses held(progress);
+    const StopToken stop;
+    ConcurrentCheck check(target, exchangeReady, stop);
+    const auto passed = [&] {
+        if (check.Refused())
+            return false;
+        held.Release();
+        return true;
+    };
+    FtpSiteTransfer ftp(MakeFtpSettings(device, proxy, target.FtpPort), held, stop);
+    ftp.HoldLogOn(passed);
     const SiteTransferResult result = transfer(ftp);
+    // An FTP connection that failed before its log-on has not waited for the check.
+    const bool checkPassed = passed();
+    err << check.Messages();
+    if (!checkPassed)
+        return *check.Refused();
     progress.Finish();
     if (result.Completed()) {
         out << QString::fromStdString(FinalStatusText(result));

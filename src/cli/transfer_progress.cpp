@@ -61,7 +61,7 @@ void TransferProgress::Finish()
     }
 }
 
-InterruptStop::InterruptStop()
+InterruptStop::InterruptStop(StopToken token) : m_token(std::move(token))
 {
     g_interrupt = &m_token;
     std::signal(SIGINT, OnInterrupt);

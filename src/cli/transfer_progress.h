@@ -34,10 +34,10 @@ private:
 };
 
 // A stop token raised by Ctrl+C while a sequence runs (the current exchange still completes).
-// One at a time.
+// One at a time; it may take a token the sequence already holds.
 class InterruptStop {
 public:
-    InterruptStop();
+    explicit InterruptStop(StopToken token = {});
     ~InterruptStop();
     InterruptStop(const InterruptStop&) = delete;
     InterruptStop& operator=(const InterruptStop&) = delete;

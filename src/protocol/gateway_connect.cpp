@@ -57,14 +57,21 @@ PasswordCheck CheckAdminPassword(const ExchangeReply& reply, const std::string& 
     return PasswordCheck::WrongPassword;
 }
 
+TDeviceData AddressedDevice(const std::string& host, const std::string& remoteHost)
+{
+    TDeviceData device;
+    device.IP = host;
+    device.RemoteHost = remoteHost;
+    device.User = kAdministratorUser;
+    return device;
+}
+
 GatewayIdentity ReadGatewayIdentity(IPacketExchange& exchange, const std::string& host,
                                     const std::string& remoteHost)
 {
     GatewayIdentity identity;
+    identity.Device = AddressedDevice(host, remoteHost);
     TDeviceData& device = identity.Device;
-    device.IP = host;
-    device.RemoteHost = remoteHost;
-    device.User = "admin";
     TPacket request;
     request.NewPacket("GETDEVICE");
     const ExchangeReply reply = exchange.ExchangeVia(host, remoteHost, Endpoint::Admin, request);

@@ -40,6 +40,11 @@ TPacket AdminPasswordRequest();
 // not checked, and a value that cannot be read matches no password.
 PasswordCheck CheckAdminPassword(const ExchangeReply& reply, const std::string& password);
 
+// The user a gateway knows its administrator by, over HTTP and FTP alike.
+inline constexpr const char* kAdministratorUser = "admin";
+// A gateway's record before it is asked anything: its addresses as given, the administrator.
+TDeviceData AddressedDevice(const std::string& host, const std::string& remoteHost);
+
 // A gateway asked by address for its identity (GETDEVICE): model name, MAC, version, flavour.
 struct GatewayIdentity {
     enum class Outcome { Found, NoResponse, NotValid };

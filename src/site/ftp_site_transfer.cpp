@@ -13,12 +13,23 @@ FtpSiteTransfer::FtpSiteTransfer(FtpSettings settings, IProgressObserver& observ
 {
 }
 
-bool FtpSiteTransfer::InitFtpClient(FtpClient& client)
+std::optional<SiteTransferResult> FtpSiteTransfer::InitFtpClient(FtpClient& client)
 {
     m_observer.OnStatus(site_texts::kFtpConnecting);
     const std::string& host = m_settings.UseProxy ? m_settings.ProxyHost : m_settings.Host;
     const int port = m_settings.UseProxy ? m_settings.ProxyPort : m_settings.Port;
-    return client.Connect(host, port) && client.LogOn(LogonSteps(m_settings));
+    if (!client.Connect(host, port))
+        return Failed(client, SiteTransferStatus::NotConnected);
+    if (m_gate && !m_gate()) {
+        client.Close();
+        return SiteTransferResult{SiteTransferStatus::Withheld, FtpFailure::None, {}};
+    }
+    if (!client.LogOn(LogonSteps(m_settings)))
+        return Failed(client, SiteTransferStatus::NotConnected);
+    // Connected and logged on: a refused binary type is a failure of the transfer.
+    if (!client.SetBinary())
+        return Failed(client, SiteTransferStatus::Failed);
+    return std::nullopt;
 }
 
 SiteTransferResult FtpSiteTransfer::Failed(FtpClient& client, SiteTransferStatus status)
@@ -43,11 +54,8 @@ SiteTransferResult FtpSiteTransfer::Upload(std::string_view package)
     if (std::optional<SiteTransferResult> refused = Unsafe())
         return *refused;
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
-    if (!InitFtpClient(client))
-        return Failed(client, SiteTransferStatus::NotConnected);
-    // Connected and logged on: a refused binary type is a failure of the transfer.
-    if (!client.SetBinary())
-        return Failed(client, SiteTransferStatus::Failed);
+    if (std::optional<SiteTransferResult> ended = InitFtpClient(client))
+        return *ended;
 
     m_observer.OnStatus(site_texts::kFtpSending);
     const auto expected = static_cast<int64_t>(package.size());
@@ -68,11 +76,8 @@ SiteTransferResult FtpSiteTransfer::Download(std::string& package)
     if (std::optional<SiteTransferResult> refused = Unsafe())
         return *refused;
     FtpClient client(m_settings.ConnectTimeoutMs, m_settings.ReadTimeoutMs, m_stop);
-    if (!InitFtpClient(client))
-        return Failed(client, SiteTransferStatus::NotConnected);
-    // Connected and logged on: a refused binary type is a failure of the transfer.
-    if (!client.SetBinary())
-        return Failed(client, SiteTransferStatus::Failed);
+    if (std::optional<SiteTransferResult> ended = InitFtpClient(client))
+        return *ended;
 
     std::string listing;
     if (!client.List(listing))

@@ -6,6 +6,7 @@
 #include "stop_token.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ enum class SiteTransferStatus {
     Failed,        // the listing, the store or the retrieve failed, or the connection was lost
     Canceled,      // the stop flag was raised
     Refused,       // a value of the settings cannot go into an FTP command; nothing was sent
+    Withheld,      // the log-on gate said no once the server had greeted; nothing was sent
 };
 
 struct SiteTransferResult {
@@ -42,6 +44,12 @@ class FtpSiteTransfer {
 public:
     FtpSiteTransfer(FtpSettings settings, IProgressObserver& observer, StopToken stop = {});
 
+    // Asked once the server has greeted, before the first command: false ends the session
+    // there, with no command sent, and the result Withheld. qvsctl checks the gateway over
+    // HTTP while the FTP connection is made, and logs on only once the check has passed.
+    using LogOnGate = std::function<bool()>;
+    void HoldLogOn(LogOnGate gate) { m_gate = std::move(gate); }
+
     // Stores the package as "userpage.kwp", replacing the gateway's file.
     SiteTransferResult Upload(std::string_view package);
     // Retrieves "userpage.kwp" into package (emptied first); the expected size from the listing.
@@ -50,12 +58,15 @@ public:
 private:
     // The refusal when a value of the settings would break a command line.
     std::optional<SiteTransferResult> Unsafe() const;
-    bool InitFtpClient(FtpClient& client);
+    // Connects, passes the gate, logs on and sets the binary type; on failure the result that
+    // ends the session.
+    std::optional<SiteTransferResult> InitFtpClient(FtpClient& client);
     SiteTransferResult Failed(FtpClient& client, SiteTransferStatus status);
 
     FtpSettings m_settings;
     IProgressObserver& m_observer;
     StopToken m_stop;
+    LogOnGate m_gate;
 };
 
 // The final status line of a result: "TRANSFER COMPLETED!", "TRANSFER ERROR!" or

@@ -158,13 +158,44 @@ TEST(SiteTransferAddresses, TheDataConnectionMayComeFromAnotherAddressOfTheServe
     EXPECT_EQ(put.code, kExitOk) << put.err.toStdString();
 }
 
-TEST_F(SiteTransferCommand, AWrongPasswordIsRefusedBeforeAnyFtp)
+// The FTP server is connected while the password is checked; the log-on waits for the check.
+// A late GETADMIN reply makes sure the connection stands before the verdict comes.
+TEST_F(SiteTransferCommand, AWrongPasswordIsRefusedBeforeAnyFtpCommand)
 {
     Write("site.kwp", Package(100));
-    const auto put = Site({"put", File("site.kwp"), "--to", Host(), "--password", "nope", "--ftp-port", FtpPort()});
+    for (const bool lateCheck : {false, true}) {
+        if (lateCheck) {
+            ASSERT_EQ(test::Control(m_sim, "POST", "/fault", "http,GETADMIN,delay=300").Status, 200);
+        }
+        const auto put = Site({"put", File("site.kwp"), "--to", Host(), "--password", "nope", "--ftp-port", FtpPort()});
+        EXPECT_EQ(put.code, kExitRefused);
+        EXPECT_EQ(put.err, "Unable to connect to Device. Wrong Password.\n");
+        EXPECT_EQ(put.out, "") << "nothing of the FTP side is shown";
+        EXPECT_TRUE(FtpLines().empty());
+    }
+}
+
+TEST_F(SiteTransferCommand, ALateCheckIsWaitedForAndShownFirst)
+{
+    const QByteArray package = Package(5000);
+    Write("site.kwp", package);
+    ASSERT_EQ(test::Control(m_sim, "POST", "/fault", "http,GETADMIN,delay=300").Status, 200);
+    const auto put = Site({"put", File("site.kwp"), "--to", Host(), "--password", "admin", "--ftp-port", FtpPort()});
+    ASSERT_EQ(put.code, kExitOk) << put.err.toStdString();
+    EXPECT_TRUE(put.out.startsWith("Connecting to FTP Server...\nSending File...\n")) << put.out.toStdString();
+    const auto lines = FtpLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "USER admin");
+}
+
+// Which failure is told when both sides fail: the check's, as when it ran alone.
+TEST_F(SiteTransferCommand, ARefusedCheckOutranksAMissingFtpServer)
+{
+    Write("site.kwp", Package(100));
+    const auto put = Site({"put", File("site.kwp"), "--to", Host(), "--password", "nope", "--ftp-port", "1"});
     EXPECT_EQ(put.code, kExitRefused);
     EXPECT_EQ(put.err, "Unable to connect to Device. Wrong Password.\n");
-    EXPECT_TRUE(FtpLines().empty());
+    EXPECT_EQ(put.out, "");
 }
 
 TEST_F(SiteTransferCommand, NoFtpServerIsNoConnection)

@@ -510,5 +510,44 @@ TEST(ScriptedProxy, NothingListeningIsNoConnection)
     EXPECT_EQ(result.Failure, FtpFailure::NoConnection);
 }
 
+// The gate is asked once the server has greeted and before the first command; a closed gate
+// ends the session unheard, an open one lets it run as without a gate.
+TEST(ScriptedProxy, TheLogOnGateIsAskedAfterTheGreetingAndBeforeAnyCommand)
+{
+    for (const bool open : {false, true}) {
+        ScriptedFtpPeer proxy(ScriptedFtpPeer::Setup().Answers(Replies(kPlainLogon)));
+        RecordingSiteObserver observer;
+        FtpSiteTransfer transfer(ThroughProxy(proxy, 1, false), observer);
+        int asked = 0;
+        bool acceptedWhenAsked = false;
+        transfer.HoldLogOn([&] {
+            ++asked;
+            acceptedWhenAsked = proxy.WaitAccepted(0);
+            return open;
+        });
+        const SiteTransferResult result = transfer.Upload("x");
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(acceptedWhenAsked);
+        if (open) {
+            EXPECT_TRUE(result.Completed());
+            ExpectPutAfterLogon(proxy.Lines(), 2);
+        } else {
+            EXPECT_EQ(result.Status, SiteTransferStatus::Withheld);
+            EXPECT_TRUE(proxy.Lines().empty());
+            EXPECT_EQ(observer.Statuses, std::vector<std::string>{"Connecting to FTP Server..."});
+        }
+    }
+    const test::ClosedPort closed;
+    FtpSettings settings;
+    settings.Host = "127.0.0.1";
+    settings.Port = closed.Port();
+    RecordingSiteObserver observer;
+    FtpSiteTransfer transfer(settings, observer);
+    bool asked = false;
+    transfer.HoldLogOn([&] { return asked = true; });
+    EXPECT_EQ(transfer.Upload("x").Status, SiteTransferStatus::NotConnected);
+    EXPECT_FALSE(asked) << "no server, no gate";
+}
+
 }  // namespace
 }  // namespace qvs

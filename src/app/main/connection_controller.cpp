@@ -28,7 +28,7 @@ TDeviceData ConnectRecord(const TDeviceData& listed)
     record.Version = listed.Version;
     record.IP = listed.IP;
     record.RemoteHost = listed.RemoteHost;
-    record.User = "admin";
+    record.User = kAdministratorUser;
     record.Flavour = listed.Flavour;
     return record;
 }
