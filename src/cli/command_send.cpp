@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -37,8 +36,9 @@ bool ConfirmOverwrite(QTextStream& out, QTextStream& err, bool yes, int& exitCod
     }
     out << CliLine(texts::kOverwriteQuestion) << "[y/N] ";
     out.flush();
-    std::string answer;
-    std::getline(std::cin, answer);
+    // Read through Qt, not std::cin: the C++ streams' start-up would cost every command.
+    QTextStream in(stdin);
+    const QString answer = in.readLine();
     if (answer == "y" || answer == "Y" || answer == "yes")
         return true;
     err << CliLine(texts::kNotConfirmed);
