@@ -43,8 +43,8 @@ public:
         m_status = text;
         if (m_terminal)
             Draw();
-        else
-            m_out << QString::fromStdString(text) << "\n";
+        else  // flushed, so that a log or a pipe shows each step as it begins
+            m_out << QString::fromStdString(text) << Qt::endl;
     }
     void OnWorkBegin(int64_t expected) override
     {

@@ -29,8 +29,8 @@ void TransferProgress::OnStatus(const std::string& text)
     m_status = text;
     if (m_terminal)
         Draw();
-    else
-        m_out << QString::fromStdString(text) << "\n";
+    else  // flushed, so that a log or a pipe shows each step as it begins
+        m_out << QString::fromStdString(text) << Qt::endl;
 }
 
 void TransferProgress::OnProgress(int64_t position, int64_t maximum)

@@ -6,6 +6,7 @@
 #include "ftp_peers.h"
 #include "ftp_test_client.h"
 #include "qvs_options.h"
+#include "sim_command_fixture.h"
 #include "sim_test_helpers.h"
 #include "site_bytes.h"
 
@@ -196,6 +197,22 @@ TEST_F(SiteTransferCommand, ARefusedCheckOutranksAMissingFtpServer)
     EXPECT_EQ(put.code, kExitRefused);
     EXPECT_EQ(put.err, "Unable to connect to Device. Wrong Password.\n");
     EXPECT_EQ(put.out, "");
+}
+
+// The real program, ended by Ctrl+C (SIGINT) while a slowed store runs: once the check has
+// passed, Ctrl+C cancels the transfer rather than ending the process.
+TEST_F(SiteTransferCommand, CtrlCDuringAPutCancelsIt)
+{
+    Write("site.kwp", Package(300000));
+    ASSERT_EQ(test::Control(m_sim, "POST", "/fault", "ftp,STOR,rate=20000").Status, 200);
+    const test::InterruptedRun run = test::RunUntilInterrupted(
+        {"site", "put", File("site.kwp"), "--to", Host(), "--password", "admin", "--ftp-port", FtpPort()}, 2);
+    ASSERT_TRUE(run.Reached) << run.Out.toStdString();
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Status, QProcess::NormalExit);
+    EXPECT_EQ(run.Code, kExitRefused);
+    EXPECT_EQ(run.Out, "Connecting to FTP Server...\nSending File...\n");
+    EXPECT_TRUE(run.Err.startsWith("TRANSFER CANCELED!\n")) << run.Err.toStdString();
 }
 
 TEST_F(SiteTransferCommand, NoFtpServerIsNoConnection)
