@@ -224,25 +224,19 @@ public:
               else
                   m_interrupt.emplace(stop);
               return refused;
-          }))
+          }).share())
     {
     }
 
-    // Waits for the check (once); nothing when it passed, else its exit code. Its lines for err
-    // are then in Messages().
-    const std::optional<int>& Refused()
-    {
-        if (!m_refused)
-            m_refused = m_verdict.get();
-        return *m_refused;
-    }
+    // Waits for the check; nothing when it passed, else its exit code. Its lines for err are
+    // then in Messages().
+    const std::optional<int>& Refused() const { return m_verdict.get(); }
     const QString& Messages() const { return m_messages; }
 
 private:
     QString m_messages;
     std::optional<InterruptStop> m_interrupt;
-    std::future<std::optional<int>> m_verdict;
-    std::optional<std::optional<int>> m_refused;
+    std::shared_future<std::optional<int>> m_verdict;
 };
 
 // Checks the gateway as connecting does while the FTP server is connected, then runs the
