@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Puts and gets a 1.5 MiB web-site package to Debian's vsftpd on loopback (active mode) with
 # `qvsctl site put/get` and with `curl -P -` (same server, same file), and prints both wall
-# times and their ratio for each direction. qvsctl first checks the administrator password
-# against kavro-sim's web server, as it always does; curl goes to the FTP server alone.
+# times in ms, their ratio and their difference for each direction. qvsctl checks the
+# administrator password against kavro-sim's web server, as it always does (while it connects
+# to the FTP server); curl goes to the FTP server alone.
 # Runs in a private network namespace (loopback only); needs root (vsftpd's log-on).
 #   QVS_BENCH_BUILD  build folder (default build/release; configured and built when missing)
 #   QVS_BENCH_RUNS   runs of each side, taking turns; best and median are shown (default 15)
@@ -105,12 +106,15 @@ cmp -s "$work/site.kwp" "$work/curl.kwp" || { echo "curl got other bytes than we
 
 best() { sort -g "$1" | head -n1; }
 median() { sort -g "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ms() { echo "($1) * 1000" | bc -l; }
 report() {
   local what=$1 q=$2 c=$3
-  printf '%s: qvsctl %.3f s (%.3f s), curl -P - %.3f s (%.3f s), ratio %.2f (%.2f)\n' "$what" \
-    "$(best "$work/$q.times")" "$(median "$work/$q.times")" "$(best "$work/$c.times")" "$(median "$work/$c.times")" \
-    "$(echo "$(best "$work/$q.times") / $(best "$work/$c.times")" | bc -l)" \
-    "$(echo "$(median "$work/$q.times") / $(median "$work/$c.times")" | bc -l)"
+  local qb qm cb cm
+  qb=$(best "$work/$q.times"); qm=$(median "$work/$q.times")
+  cb=$(best "$work/$c.times"); cm=$(median "$work/$c.times")
+  printf '%s: qvsctl %.1f ms (%.1f ms), curl -P - %.1f ms (%.1f ms), ratio %.2f (%.2f), qvsctl - curl %.1f ms (%.1f ms)\n' \
+    "$what" "$(ms "$qb")" "$(ms "$qm")" "$(ms "$cb")" "$(ms "$cm")" \
+    "$(echo "$qb / $cb" | bc -l)" "$(echo "$qm / $cm" | bc -l)" "$(ms "$qb - $cb")" "$(ms "$qm - $cm")"
 }
 printf '1.5 MiB package, vsftpd on loopback, active mode; %s runs each, taking turns; best (median)\n' "$runs"
 printf 'qvsctl includes its password check (GETDEVICE, GETADMIN over HTTP to kavro-sim)\n'
