@@ -3,7 +3,8 @@
 # `qvsctl site put/get` and with `curl -P -` (same server, same file), and prints both wall
 # times in ms, their ratio and their difference for each direction. qvsctl checks the
 # administrator password against kavro-sim's web server, as it always does (while it connects
-# to the FTP server); curl goes to the FTP server alone.
+# to the FTP server); curl goes to the FTP server alone. Then the same transfers in one process
+# each: the site transfer sequence against libcurl's FTP, the two clients alone.
 # Runs in a private network namespace (loopback only); needs root (vsftpd's log-on).
 #   QVS_BENCH_BUILD  build folder (default build/release; configured and built when missing)
 #   QVS_BENCH_RUNS   runs of each side, taking turns; best and median are shown (default 15)
@@ -34,6 +35,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The in-process side: the site transfer sequence against libcurl's FTP, built as qvsctl is.
+read -ra curl_flags <<<"$(pkg-config --cflags --libs libcurl)"
+read -ra qt_flags <<<"$(pkg-config --cflags --libs Qt6Core)"
+c++ -O2 -std=c++20 -fPIC -Isrc/site -Isrc/protocol -Isrc/base scripts/bench/ftp_in_process_bench.cpp \
+  "$build/src/site/libqvs_site.a" "$build/src/protocol/libqvs_protocol.a" "$build/src/base/libqvs_base.a" \
+  "${curl_flags[@]}" "${qt_flags[@]}" -o "$work/in-process"
 
 # kavro-sim for the password check (its demo gateway's administrator password is "admin").
 mkfifo "$work/ready"
@@ -120,3 +128,5 @@ printf '1.5 MiB package, vsftpd on loopback, active mode; %s runs each, taking t
 printf 'qvsctl includes its password check (GETDEVICE, GETADMIN over HTTP to kavro-sim)\n'
 report put qput cput
 report get qget cget
+printf 'in one process each, no start-up and no password check (%s runs, taking turns):\n' "$runs"
+"$work/in-process" 127.0.0.1 "$port" admin admin "$work/site.kwp" "$runs"
