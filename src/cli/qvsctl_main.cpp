@@ -16,6 +16,7 @@
 #include "command_tags.h"
 #include "command_watch.h"
 #include "command_write.h"
+#include "http_client.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <thread>
 
 // GCC says so with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,26 +43,32 @@ namespace {
 
 using Command = std::function<int(const QStringList&, QTextStream&, QTextStream&)>;
 
-const std::map<QString, std::pair<Command, const char*>>& Commands()
+struct CommandEntry {
+    Command Run;
+    const char* Description;
+    bool Http;  // talks to gateways over HTTP (in all or some of its forms)
+};
+
+const std::map<QString, CommandEntry>& Commands()
 {
-    static const std::map<QString, std::pair<Command, const char*>> commands = {
-        {"call", {qvs::cli::RunCallCommand, "post one QProt packet to a gateway and print the reply"}},
-        {"discover", {qvs::cli::RunDiscoverCommand, "search the local networks for gateways"}},
-        {"fleet", {qvs::cli::RunFleetCommand, "send to, back up or check many gateways at once"}},
-        {"kvr", {qvs::cli::RunKvrCommand, "show, check a kvr file, diff it with another or a gateway; export or import its tags as CSV"}},
-        {"packet", {qvs::cli::RunPacketCommand, "build or read a QProt packet"}},
-        {"props", {qvs::cli::RunPropsCommand, "read or change a gateway's network, users, clock and log"}},
-        {"remote", {qvs::cli::RunRemoteCommand, "ask one gateway by host or address, print its device-list row"}},
-        {"setnet", {qvs::cli::RunSetnetCommand, "give a gateway its network data over UDP"}},
-        {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway"}},
-        {"get", {qvs::cli::RunGetCommand, "get a gateway's configuration into a kvr file"}},
-        {"history", {qvs::cli::RunHistoryCommand, "list the configurations kept of a gateway, restore one"}},
-        {"site", {qvs::cli::RunSiteCommand, "create, list, fill and check kwp web-site packages"}},
-        {"tags", {qvs::cli::RunTagsCommand, "list a gateway's tags with their index and kind"}},
-        {"monitor", {qvs::cli::RunMonitorCommand, "watch tags live: value, status, alarm, mailbox"}},
-        {"write", {qvs::cli::RunWriteCommand, "write a value to a tag"}},
-        {"ack", {qvs::cli::RunAckCommand, "acknowledge a tag's alarm"}},
-        {"watch", {qvs::cli::RunWatchCommand, "watch tags of several gateways together, as lines or CSV"}},
+    static const std::map<QString, CommandEntry> commands = {
+        {"call", {qvs::cli::RunCallCommand, "post one QProt packet to a gateway and print the reply", true}},
+        {"discover", {qvs::cli::RunDiscoverCommand, "search the local networks for gateways", false}},
+        {"fleet", {qvs::cli::RunFleetCommand, "send to, back up or check many gateways at once", true}},
+        {"kvr", {qvs::cli::RunKvrCommand, "show, check a kvr file, diff it with another or a gateway; export or import its tags as CSV", true}},
+        {"packet", {qvs::cli::RunPacketCommand, "build or read a QProt packet", false}},
+        {"props", {qvs::cli::RunPropsCommand, "read or change a gateway's network, users, clock and log", true}},
+        {"remote", {qvs::cli::RunRemoteCommand, "ask one gateway by host or address, print its device-list row", true}},
+        {"setnet", {qvs::cli::RunSetnetCommand, "give a gateway its network data over UDP", false}},
+        {"send", {qvs::cli::RunSendCommand, "send a kvr configuration to a gateway", true}},
+        {"get", {qvs::cli::RunGetCommand, "get a gateway's configuration into a kvr file", true}},
+        {"history", {qvs::cli::RunHistoryCommand, "list the configurations kept of a gateway, restore one", true}},
+        {"site", {qvs::cli::RunSiteCommand, "create, list, fill and check kwp web-site packages", true}},
+        {"tags", {qvs::cli::RunTagsCommand, "list a gateway's tags with their index and kind", true}},
+        {"monitor", {qvs::cli::RunMonitorCommand, "watch tags live: value, status, alarm, mailbox", true}},
+        {"write", {qvs::cli::RunWriteCommand, "write a value to a tag", true}},
+        {"ack", {qvs::cli::RunAckCommand, "acknowledge a tag's alarm", true}},
+        {"watch", {qvs::cli::RunWatchCommand, "watch tags of several gateways together, as lines or CSV", true}},
     };
     return commands;
 }
@@ -85,7 +93,7 @@ QString Usage()
     QString text = "Usage: qvsctl [--help] [--version] COMMAND [ARGS...]\n\n"
                    "Kavro Configuration Manager, command-line tool.\n\nCommands:\n";
     for (const auto& [name, entry] : Commands())
-        text += QString("  %1  %2\n").arg(name, -10).arg(entry.second);
+        text += QString("  %1  %2\n").arg(name, -10).arg(entry.Description);
     text += "\nExit codes: 0 ok, 1 the device or the file said no, 2 usage error, 3 no response.\n"
             "'qvsctl COMMAND --help' describes a command.\n";
     return text;
@@ -120,7 +128,12 @@ int main(int argc, char* argv[])
         err << "unknown command: " << first << "\n\n" << Usage();
         return qvs::cli::kExitUsage;
     }
+    // The HTTP library starts while the command reads its arguments and files; its first
+    // exchange waits for it if need be. The thread is never joined: the process ends with
+    // _Exit, whether or not the command used it.
+    if (found->second.Http)
+        std::thread(qvs::StartHttpLibrary).detach();
     arguments.removeAt(1);
     arguments[0] = "qvsctl " + first;
-    Finish(found->second.first(arguments, out, err), out, err);
+    Finish(found->second.Run(arguments, out, err), out, err);
 }

@@ -7,13 +7,13 @@
 
 namespace qvs {
 
-namespace {
-
-void GlobalInit()
+void StartHttpLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
 
 struct Sink {
     std::string Body;
@@ -83,7 +83,7 @@ curl_slist* HttpClient::RequestHeaders(std::string_view contentType)
 HttpClient::HttpClient(ProxyUse proxyUse, int readTimeoutMs)
     : m_proxyUse(proxyUse), m_readTimeoutMs(readTimeoutMs)
 {
-    GlobalInit();
+    StartHttpLibrary();
     m_cookies = curl_share_init();
     if (!m_cookies)
         throw std::runtime_error("cannot create an HTTP client");

@@ -31,6 +31,11 @@ struct HttpResult {
     std::string Failure;   // why the exchange failed, when not Ok
 };
 
+// Starts the HTTP library and its TLS back-end, once per process; every client does it first,
+// and waits while another thread does it. A program may call it ahead, on a thread of its own,
+// to have the library ready when its first client is made.
+void StartHttpLibrary();
+
 // One HTTP client over libcurl with the settings gateways expect: POST, HTTP/1.0, the Accept
 // and User-Agent headers of the original tool, no "Expect:", no redirects, cookies kept from
 // one request to the next, a new connection for every request and closed after it. Each
