@@ -18,7 +18,6 @@
 #include <QFile>
 
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -139,12 +138,7 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
                          parser.isSet("backup")};
     const std::string password = Latin1Bytes(parser.value("password"));
 
-    // The HTTP library starts up (its TLS back-end included) while the file is read; nothing
-    // goes to the gateway before the file is known good.
-    const std::string optionsFile = parser.value("options").toStdString();
-    auto exchangeReady = std::async(std::launch::async,
-                                    [&] { return MakeExchange(!options.Remote.empty(), optionsFile, *timeout); });
-
+    // Nothing goes to the gateway before the file is known good.
     const std::unique_ptr<TConfigContent> content = OpenConfigFile(path);
     if (!content) {
         err << CliLine(FormatText(qvs::config_texts::kFileNotRecognized, path));
@@ -153,7 +147,7 @@ int RunSendCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     for (const std::string& warning : content->ReadWarnings())
         err << "warning: " << CliLine(warning);
 
-    const auto exchange = exchangeReady.get();
+    const auto exchange = MakeExchange(!options.Remote.empty(), parser.value("options").toStdString(), *timeout);
     TDeviceData device;
     if (const auto refused = CheckGateway(*exchange, options.Host, options.Remote, password, device, err))
         return *refused;

@@ -164,14 +164,6 @@ int ExitCode(const SiteTransferResult& result, QTextStream& err)
     return result.Failure == FtpFailure::NoConnection ? kExitNoResponse : kExitRefused;
 }
 
-// The HTTP library starts up (its TLS back-end included) while the command reads its files.
-std::future<std::unique_ptr<GatewayExchange>> StartExchange(const Target& target)
-{
-    return std::async(std::launch::async, [target] {
-        return MakeExchange(!target.Remote.empty(), target.OptionsFile, target.TimeoutMs);
-    });
-}
-
 // Holds the FTP side's statuses back until released, then passes everything on: nothing of
 // the FTP connection is shown before the gateway check has passed.
 class HeldStatuses : public IProgressObserver {
@@ -205,15 +197,15 @@ private:
     std::vector<std::string> m_held;
 };
 
-// The gateway check, as connecting does it, on a thread of its own: the FTP server is connected
-// meanwhile, and the log-on waits for the verdict. A refusal stops the FTP side at once; a pass
-// hands Ctrl+C to the transfer (before, Ctrl+C ends the process, as during any check).
+// The gateway check, as connecting does it, on a thread and an exchange of its own: the FTP
+// server is connected meanwhile, and the log-on waits for the verdict. A refusal stops the FTP
+// side at once; a pass hands Ctrl+C to the transfer (before, Ctrl+C ends the process, as during
+// any check).
 class ConcurrentCheck {
 public:
-    ConcurrentCheck(const Target& target, std::future<std::unique_ptr<GatewayExchange>>& exchangeReady,
-                    const StopToken& stop)
-        : m_verdict(std::async(std::launch::async, [this, &target, &exchangeReady, stop] {
-              const auto exchange = exchangeReady.get();
+    ConcurrentCheck(const Target& target, const StopToken& stop)
+        : m_verdict(std::async(std::launch::async, [this, &target, stop] {
+              const auto exchange = MakeExchange(!target.Remote.empty(), target.OptionsFile, target.TimeoutMs);
               QTextStream messages(&m_messages);
               TDeviceData device;
               const std::optional<int> refused =
@@ -242,8 +234,7 @@ private:
 // Checks the gateway as connecting does while the FTP server is connected, then runs the
 // transfer with the progress shown. Over a slow line the two connections cost the time of one.
 template <class Transfer>
-int CheckAndTransfer(const Target& target, std::future<std::unique_ptr<GatewayExchange>>& exchangeReady,
-                     QTextStream& out, QTextStream& err, Transfer transfer)
+int CheckAndTransfer(const Target& target, QTextStream& out, QTextStream& err, Transfer transfer)
 {
     TDeviceData device = AddressedDevice(target.Host, target.Remote);
     device.Password = target.Password;
@@ -251,7 +242,7 @@ int CheckAndTransfer(const Target& target, std::future<std::unique_ptr<GatewayEx
     SiteProgress progress(out, WritesToTerminal(out));
     HeldStatuses held(progress);
     const StopToken stop;
-    ConcurrentCheck check(target, exchangeReady, stop);
+    ConcurrentCheck check(target, stop);
     const auto passed = [&] {
         if (check.Refused())
             return false;
@@ -294,11 +285,10 @@ int RunSitePutCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         err << "usage: qvsctl site " << kSitePutSynopsis << "\n";
         return kExitUsage;
     }
-    auto exchange = StartExchange(*target);
     const std::optional<std::string> package = ReadSitePackage(parser.positionalArguments().front(), err);
     if (!package)
         return kExitRefused;
-    return CheckAndTransfer(*target, exchange, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(*package); });
+    return CheckAndTransfer(*target, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Upload(*package); });
 }
 
 int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -318,7 +308,6 @@ int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         err << "usage: qvsctl site " << kSiteGetSynopsis << "\n";
         return kExitUsage;
     }
-    auto exchange = StartExchange(*target);
     const QString path = parser.value("output");
     if (QFileInfo::exists(path) && !parser.isSet("force")) {
         err << CliLine(FormatText(texts::kFileExists, path.toStdString()));
@@ -326,7 +315,7 @@ int RunSiteGetCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     }
     std::string package;
     const int code =
-        CheckAndTransfer(*target, exchange, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); });
+        CheckAndTransfer(*target, out, err, [&](FtpSiteTransfer& ftp) { return ftp.Download(package); });
     if (code != kExitOk)
         return code;
     if (const TSiteResult saved = SaveSiteBytes(path.toStdString(), package); !saved) {
